@@ -1,0 +1,32 @@
+#pragma once
+
+#include "design.h"
+#include "tarnwick_valve.h"
+
+#include "platform/form.h"
+#include "platform/image_array.h"
+#include "platform/picture_box.h"
+#include "platform/qt_services.h"
+#include "platform/timer.h"
+
+// The window as the program shows it: built from its design, its controls'
+// events bound to the handlers of Tarnwick_Valve.
+class Window {
+public:
+    // Builds the window, decodes the pictures and starts Timer1; shows
+    // nothing yet.
+    Window();
+
+    void show() { form.show_centred(); }
+
+    platform::Form form;
+    platform::PictureBox Picture1;
+    platform::TimerControl Timer1;
+    const platform::ImageArray Image1;
+
+private:
+    platform::QtServices services_;
+
+public:
+    Tarnwick_Valve code;
+};
