@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <functional>
 
 namespace {
 
@@ -14,17 +13,6 @@ std::vector<std::string> filling_log()
         log.push_back("events");
     }
     return log;
-}
-
-// Queues `event` to run at every let-pending-events point from now on.
-void at_every_pass(FakeWindow& f, std::function<void()> event)
-{
-    auto again = std::make_shared<std::function<void()>>();
-    *again = [&f, event, again] {
-        event();
-        f.services.queued.push_back(*again);
-    };
-    f.services.queued.push_back(*again);
 }
 
 } // namespace
@@ -56,10 +44,10 @@ TEST(Activate, TicksDuringTheFillingShowSlotOneAsItStands)
 {
     FakeWindow f;
     std::vector<std::string> shown;
-    at_every_pass(f, [&] {
+    f.services.each_time = [&] {
         f.tick();
         shown.push_back(f.services.name_of(f.services.shown));
-    });
+    };
     f.activate();
 
     ASSERT_EQ(shown.size(), 19u);
@@ -77,7 +65,7 @@ TEST(Activate, KeysDuringTheFillingAreReplacedByTheStartingState)
     for (char16_t key : {u'.', u'/', u'-', u'+', u'!'}) {
         FakeWindow f;
         f.services.queued.push_back([&] { f.key(key); });
-        at_every_pass(f, [&] { f.tick(); });
+        f.services.each_time = [&] { f.tick(); };
         f.activate();
         EXPECT_EQ(f.w.n.number(), 1);
         EXPECT_TRUE(f.w.l.is_empty());

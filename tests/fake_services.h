@@ -52,6 +52,8 @@ public:
         now.swap(queued);
         for (auto& event : now)
             event();
+        if (each_time)
+            each_time();
     }
     void before_ending() override { log.push_back("before ending"); }
     [[noreturn]] void end_program() override
@@ -76,7 +78,8 @@ public:
 
     std::array<platform::Picture, 19> images;
     std::vector<std::string> log;
-    std::deque<std::function<void()>> queued;
+    std::deque<std::function<void()>> queued; // run at the next let-pending-events point
+    std::function<void()> each_time;          // run at every one
     platform::Picture shown;
     std::int32_t interval = 500;
 };

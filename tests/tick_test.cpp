@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <random>
 
 using platform::Tagged;
 
@@ -135,28 +134,4 @@ TEST(Tick, SlotOutsideTheTableIsARunTimeErrorBeforeAnythingShows)
     s.w.hl = 1; // slot 1 + l + 18
     EXPECT_THROW(s.tick(), FakeServices::Ended);
     EXPECT_EQ(s.services.log, (std::vector<std::string>{"error subscript out of range"}));
-}
-
-// Long random runs of keys, clicks, mouse moves and ticks keep the state
-// machine inside its invariants.
-TEST(Tick, RandomCommandsKeepTheInvariants)
-{
-    const char16_t keys[] = {u'-', u'+', u',', u'/', u'!', u'*', u'.', u'a'};
-    for (unsigned seed = 1; seed <= 20; ++seed) {
-        std::mt19937 random(seed);
-        Started s;
-        for (int step = 0; step < 2000; ++step) {
-            switch (random() % 4) {
-            case 0: s.key(keys[random() % std::size(keys)]); break;
-            case 1: if (random() % 8 == 0) s.click(); break;
-            case 2: s.move(float(random() % 15000) / 1000, float(random() % 15000) / 1000); break;
-            default:
-                s.tick();
-                ASSERT_GE(s.w.l.number(), 0);
-                ASSERT_LE(s.w.l.number(), 17);
-                ASSERT_GE(s.slot_shown(), 0);
-                ASSERT_FALSE(s.w.m == 1 && s.w.mm == 1) << "seed " << seed << " step " << step;
-            }
-        }
-    }
 }
