@@ -6,18 +6,27 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <utility>
 
 namespace {
 
-// The toolkit aborts when it cannot reach a display; say so in one line
-// and end with status 1 instead.
+// Until the toolkit has reached the display, its messages are held back:
+// when it cannot reach one it writes several lines and aborts; the program
+// says so in one line instead and ends with status 1.
+bool started = false;
+QStringList held;
+
 void on_message(QtMsgType type, const QMessageLogContext&, const QString& message)
 {
     if (type == QtFatalMsg) {
-        std::fprintf(stderr, "tarnwick_valve: cannot open the window: %s\n", qPrintable(message.section('\n', 0, 0)));
+        const QString reason = held.isEmpty() ? message.section('\n', 0, 0) : held.first();
+        std::fprintf(stderr, "tarnwick_valve: cannot open the window: %s\n", qPrintable(reason));
         std::exit(1);
     }
-    std::fprintf(stderr, "%s\n", qPrintable(message));
+    if (!started)
+        held.append(message);
+    else
+        std::fprintf(stderr, "%s\n", qPrintable(message));
 }
 
 } // namespace
@@ -32,6 +41,9 @@ int main(int, char** argv)
     qInstallMessageHandler(on_message);
     int no_arguments = 1; // the program takes no command line, not even the toolkit's options
     QApplication app(no_arguments, argv);
+    started = true;
+    for (const QString& message : std::exchange(held, {}))
+        std::fprintf(stderr, "%s\n", qPrintable(message));
 
     try {
         Window window;
