@@ -25,8 +25,8 @@ public:
     const platform::ImageArray Image1;
 
 private:
-    platform::QtServices services_;
+    platform::QtServices services_; // before `code`, which is built on it
 
 public:
-    Tarnwick_Valve code;
+    Tarnwick_Valve code; // the variables, the frame table and the handlers
 };
