@@ -1,0 +1,372 @@
+// window_probe: starts a program on the X server of $DISPLAY and watches it
+// from outside, as a user would see it, without changing the program.
+//
+//   window_probe [--seconds S] [--settle S] [--move X,Y] [--server-pid PID]
+//                [--timeout S] NAME -- COMMAND [ARGUMENT...]
+//
+// NAME is part of the title of the window to watch. Printed on one line,
+// times in milliseconds from just before the fork:
+//   map_ms     the window is mapped;
+//   paint_ms   the first drawing into it after that (DAMAGE extension);
+//   active_ms  the window manager made it the active window (only when a
+//              window manager runs, else 0);
+//   shown_ms   the latest of the three: the window is up, drawn and active.
+// With --seconds S it then (after an optional pointer move with xdotool to
+// X,Y inside the window, and --settle seconds, default 1) measures S
+// seconds of running:
+//   cpu_ms / server_cpu_ms   CPU time (user + system, all threads) of the
+//                            program and of the process --server-pid;
+//   damage_events / damage_px  the drawing requests into the window and
+//                            the pixels they covered;
+//   hwm_kb / rss_kb          the program's peak and current resident memory.
+// Then it ends the program (SIGTERM). Exit status 1 when the program ends
+// by itself or its window does not come within --timeout (default 30 s).
+
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <X11/extensions/Xdamage.h>
+
+#include <poll.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+[[noreturn]] void fail(const std::string& why)
+{
+    std::fprintf(stderr, "window_probe: %s\n", why.c_str());
+    std::exit(1);
+}
+
+double ms_since(Clock::time_point t0) { return std::chrono::duration<double, std::milli>(Clock::now() - t0).count(); }
+
+// User + system CPU time of a process, all its threads, in milliseconds.
+double cpu_ms(pid_t pid)
+{
+    std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
+    std::string line;
+    if (!std::getline(in, line))
+        fail("cannot read /proc/" + std::to_string(pid) + "/stat");
+    // Fields after the command name, which is in parentheses and may hold spaces.
+    std::istringstream rest(line.substr(line.rfind(')') + 2));
+    std::vector<std::string> fields{std::istream_iterator<std::string>(rest), {}};
+    // Fields 14 and 15 of the line (utime, stime) are 12 and 13 after the name.
+    const double ticks = std::stod(fields.at(11)) + std::stod(fields.at(12));
+    return ticks * 1000.0 / static_cast<double>(sysconf(_SC_CLK_TCK));
+}
+
+// A field of /proc/PID/status in kB (VmHWM, VmRSS).
+long status_kb(pid_t pid, const std::string& field)
+{
+    std::ifstream in("/proc/" + std::to_string(pid) + "/status");
+    for (std::string line; std::getline(in, line);)
+        if (line.rfind(field + ":", 0) == 0)
+            return std::stol(line.substr(field.size() + 1));
+    return -1;
+}
+
+int ignore_x_errors(Display*, XErrorEvent*) { return 0; } // windows may go before we look at them
+
+struct Options {
+    double seconds = 0, settle = 1, timeout = 30;
+    std::string move; // "X,Y" inside the window, or empty
+    pid_t server = 0;
+    std::string name;
+    std::vector<char*> command;
+};
+
+Options parse(int argc, char** argv)
+{
+    Options o;
+    int i = 1;
+    for (; i < argc && std::strcmp(argv[i], "--") != 0; ++i) {
+        const std::string a = argv[i];
+        const auto value = [&]() -> std::string {
+            if (i + 1 >= argc)
+                fail(a + " needs a value");
+            return argv[++i];
+        };
+        if (a == "--seconds")
+            o.seconds = std::stod(value());
+        else if (a == "--settle")
+            o.settle = std::stod(value());
+        else if (a == "--timeout")
+            o.timeout = std::stod(value());
+        else if (a == "--move")
+            o.move = value();
+        else if (a == "--server-pid")
+            o.server = static_cast<pid_t>(std::stol(value()));
+        else if (o.name.empty())
+            o.name = a;
+        else
+            fail("unexpected argument " + a);
+    }
+    for (++i; i < argc; ++i)
+        o.command.push_back(argv[i]);
+    if (o.name.empty() || o.command.empty())
+        fail("usage: window_probe [--seconds S] [--settle S] [--move X,Y] [--server-pid PID] [--timeout S] NAME -- COMMAND...");
+    o.command.push_back(nullptr);
+    return o;
+}
+
+class Probe {
+public:
+    explicit Probe(const Options& options) : o_(options)
+    {
+        display_ = XOpenDisplay(nullptr);
+        if (!display_)
+            fail("cannot open the display");
+        XSetErrorHandler(ignore_x_errors);
+        int error_base = 0;
+        if (!XDamageQueryExtension(display_, &damage_event_, &error_base))
+            fail("the X server has no DAMAGE extension");
+        root_ = DefaultRootWindow(display_);
+        net_wm_name_ = XInternAtom(display_, "_NET_WM_NAME", False);
+        utf8_ = XInternAtom(display_, "UTF8_STRING", False);
+        net_active_ = XInternAtom(display_, "_NET_ACTIVE_WINDOW", False);
+        have_wm_ = root_window_property(XInternAtom(display_, "_NET_SUPPORTING_WM_CHECK", False)) != 0;
+        XSelectInput(display_, root_, SubstructureNotifyMask | PropertyChangeMask);
+        XSync(display_, False);
+    }
+
+    void start()
+    {
+        t0_ = Clock::now();
+        pid_ = fork();
+        if (pid_ < 0)
+            fail("cannot fork");
+        if (pid_ == 0) {
+            dup2(2, 1); // our standard output carries the figures only
+            execvp(o_.command[0], o_.command.data());
+            std::fprintf(stderr, "window_probe: cannot run %s\n", o_.command[0]);
+            _exit(127);
+        }
+    }
+
+    // Waits until the window is mapped, painted and (with a window
+    // manager) active.
+    void wait_until_shown()
+    {
+        const auto deadline = t0_ + std::chrono::duration<double>(o_.timeout);
+        while (!(map_ms_ > 0 && paint_ms_ > 0 && (active_ms_ > 0 || !have_wm_))) {
+            if (Clock::now() > deadline)
+                fail("no window titled '" + o_.name + "' came up within the timeout");
+            pump(std::chrono::milliseconds(50));
+        }
+    }
+
+    void run()
+    {
+        if (!o_.move.empty()) {
+            const std::string x = o_.move.substr(0, o_.move.find(',')), y = o_.move.substr(o_.move.find(',') + 1);
+            const std::string w = std::to_string(target_);
+            xdotool({"xdotool", "mousemove", "--window", w.c_str(), x.c_str(), y.c_str()});
+        }
+        pump_for(o_.settle);
+        const double cpu0 = cpu_ms(pid_), server0 = o_.server ? cpu_ms(o_.server) : 0;
+        damage_events_ = 0;
+        damage_px_ = 0;
+        pump_for(o_.seconds);
+        cpu_ = cpu_ms(pid_) - cpu0;
+        server_cpu_ = o_.server ? cpu_ms(o_.server) - server0 : 0;
+        hwm_kb_ = status_kb(pid_, "VmHWM");
+        rss_kb_ = status_kb(pid_, "VmRSS");
+    }
+
+    void stop()
+    {
+        kill(pid_, SIGTERM);
+        for (int i = 0; i < 200; ++i) {
+            if (waitpid(pid_, nullptr, WNOHANG) == pid_)
+                return;
+            usleep(10000);
+        }
+        kill(pid_, SIGKILL);
+        waitpid(pid_, nullptr, 0);
+    }
+
+    void print() const
+    {
+        const double shown = std::max({map_ms_, paint_ms_, active_ms_});
+        std::printf("map_ms=%.1f paint_ms=%.1f active_ms=%.1f shown_ms=%.1f", map_ms_, paint_ms_, active_ms_, shown);
+        if (o_.seconds > 0)
+            std::printf(" seconds=%.1f cpu_ms=%.0f server_cpu_ms=%.0f damage_events=%lld damage_px=%lld hwm_kb=%ld rss_kb=%ld",
+                        o_.seconds, cpu_, server_cpu_, damage_events_, damage_px_, hwm_kb_, rss_kb_);
+        std::printf("\n");
+    }
+
+private:
+    void xdotool(std::vector<const char*> argv)
+    {
+        argv.push_back(nullptr);
+        const pid_t child = fork();
+        if (child == 0) {
+            execvp(argv[0], const_cast<char* const*>(argv.data()));
+            _exit(127);
+        }
+        int status = 0;
+        waitpid(child, &status, 0);
+        if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
+            fail("xdotool failed");
+    }
+
+    void pump_for(double seconds)
+    {
+        const auto end = Clock::now() + std::chrono::duration<double>(seconds);
+        while (Clock::now() < end)
+            pump(std::chrono::duration_cast<std::chrono::milliseconds>(end - Clock::now()) + std::chrono::milliseconds(1));
+    }
+
+    // Handles the events that come within `wait`.
+    void pump(std::chrono::milliseconds wait)
+    {
+        if (waitpid(pid_, nullptr, WNOHANG) == pid_)
+            fail(std::string(o_.command[0]) + " ended by itself");
+        if (!XPending(display_)) {
+            pollfd fd{ConnectionNumber(display_), POLLIN, 0};
+            poll(&fd, 1, static_cast<int>(wait.count()));
+        }
+        while (XPending(display_)) {
+            XEvent event;
+            XNextEvent(display_, &event);
+            handle(event);
+        }
+    }
+
+    void handle(const XEvent& event)
+    {
+        if (event.type == damage_event_ + XDamageNotify) {
+            const auto& damage = reinterpret_cast<const XDamageNotifyEvent&>(event);
+            if (damage.drawable != target_)
+                return;
+            if (map_ms_ > 0 && paint_ms_ == 0)
+                paint_ms_ = ms_since(t0_);
+            ++damage_events_;
+            damage_px_ += static_cast<long long>(damage.area.width) * damage.area.height;
+            return;
+        }
+        switch (event.type) {
+        case CreateNotify:
+            if (!event.xcreatewindow.override_redirect && event.xcreatewindow.parent == root_)
+                watch(event.xcreatewindow.window);
+            break;
+        case MapNotify:
+            if (event.xmap.window == target_ && map_ms_ == 0)
+                map_ms_ = ms_since(t0_);
+            break;
+        case PropertyNotify:
+            if (event.xproperty.window == root_ && event.xproperty.atom == net_active_) {
+                if (target_ && active_ms_ == 0 && root_window_property(net_active_) == target_)
+                    active_ms_ = ms_since(t0_);
+            } else if (!target_ && (event.xproperty.atom == XA_WM_NAME || event.xproperty.atom == net_wm_name_)) {
+                consider(event.xproperty.window);
+            }
+            break;
+        default:
+            break;
+        }
+    }
+
+    void watch(Window w)
+    {
+        XSelectInput(display_, w, StructureNotifyMask | PropertyChangeMask);
+        if (!target_)
+            consider(w);
+    }
+
+    // Takes w as the window to watch when its title holds the name.
+    void consider(Window w)
+    {
+        if (title(w).find(o_.name) == std::string::npos)
+            return;
+        target_ = w;
+        XDamageCreate(display_, w, XDamageReportRawRectangles);
+        XWindowAttributes attributes;
+        if (XGetWindowAttributes(display_, w, &attributes) && attributes.map_state != IsUnmapped)
+            map_ms_ = ms_since(t0_); // mapped before we looked: late by our reaction time at most
+        if (have_wm_ && root_window_property(net_active_) == w)
+            active_ms_ = ms_since(t0_);
+    }
+
+    std::string title(Window w)
+    {
+        std::string result;
+        Atom type;
+        int format;
+        unsigned long items, after;
+        unsigned char* data = nullptr;
+        if (XGetWindowProperty(display_, w, net_wm_name_, 0, 1024, False, utf8_, &type, &format, &items, &after, &data) ==
+                Success &&
+            data) {
+            result.assign(reinterpret_cast<char*>(data), items);
+            XFree(data);
+        }
+        char* name = nullptr;
+        if (XFetchName(display_, w, &name) && name) {
+            result += '\n';
+            result += name;
+            XFree(name);
+        }
+        return result;
+    }
+
+    Window root_window_property(Atom property)
+    {
+        Atom type;
+        int format;
+        unsigned long items, after;
+        unsigned char* data = nullptr;
+        Window value = 0;
+        if (XGetWindowProperty(display_, root_, property, 0, 1, False, XA_WINDOW, &type, &format, &items, &after, &data) ==
+                Success &&
+            data) {
+            if (items == 1 && format == 32)
+                value = static_cast<Window>(*reinterpret_cast<unsigned long*>(data));
+            XFree(data);
+        }
+        return value;
+    }
+
+    const Options& o_;
+    Display* display_ = nullptr;
+    Window root_ = 0, target_ = 0;
+    Atom net_wm_name_ = 0, utf8_ = 0, net_active_ = 0;
+    int damage_event_ = 0;
+    bool have_wm_ = false;
+    pid_t pid_ = 0;
+    Clock::time_point t0_;
+    double map_ms_ = 0, paint_ms_ = 0, active_ms_ = 0, cpu_ = 0, server_cpu_ = 0;
+    long long damage_events_ = 0, damage_px_ = 0;
+    long hwm_kb_ = 0, rss_kb_ = 0;
+};
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    const Options options = parse(argc, argv);
+    Probe probe(options);
+    probe.start();
+    probe.wait_until_shown();
+    if (options.seconds > 0)
+        probe.run();
+    probe.stop();
+    probe.print();
+    return 0;
+}
