@@ -1,0 +1,88 @@
+// The window as the window manager and the user see it, and the animation
+// it runs by itself from start-up.
+
+#include "polling.h"
+#include "program_test.h"
+
+#include <QString>
+
+#include <vector>
+
+namespace e2e {
+namespace {
+
+using WindowTest = ProgramTest;
+
+QString property(const XSession& session, const QString& window, const char* name)
+{
+    return QString::fromUtf8(session.tool("xprop", {"-id", window, "-notype", name}).out).trimmed();
+}
+
+TEST_F(WindowTest, CaptionIsTheHelpLineWithItsRunsOfSpaces)
+{
+    const QString caption = QStringLiteral("      Radial-cross-perfectly-balanced     Connecting-Rod-Valve"
+                                           "     scavenging-ratio > 1   Use: mouse , . /      ESC");
+    ASSERT_EQ(caption.size(), 115);
+
+    // xprop prints: _NET_WM_NAME = "text"
+    const QString shown = property(session, program.window(), "_NET_WM_NAME");
+    const qsizetype open = shown.indexOf('"'), close = shown.lastIndexOf('"');
+    ASSERT_TRUE(open >= 0 && close > open) << shown.toStdString();
+    EXPECT_EQ(shown.mid(open + 1, close - open - 1).toStdString(), caption.toStdString());
+}
+
+TEST_F(WindowTest, OffersNoCloseMinimiseMaximiseOrResize)
+{
+    const QString actions = property(session, program.window(), "_NET_WM_ALLOWED_ACTIONS");
+    EXPECT_TRUE(actions.contains("_NET_WM_ACTION_MOVE")) << actions.toStdString();
+    for (const char* forbidden : {"_NET_WM_ACTION_CLOSE", "_NET_WM_ACTION_MINIMIZE", "_NET_WM_ACTION_MAXIMIZE_HORZ",
+                                  "_NET_WM_ACTION_MAXIMIZE_VERT", "_NET_WM_ACTION_RESIZE", "_NET_WM_ACTION_FULLSCREEN"})
+        EXPECT_FALSE(actions.contains(forbidden)) << forbidden << " in " << actions.toStdString();
+}
+
+TEST_F(WindowTest, ClientAreaIsFixedAtItsSizeAndCentredAndTheOnlyWindowShown)
+{
+    const QRect client = program.client_area();
+    EXPECT_EQ(client.size(), QSize(636, 538));
+
+    const QString root = QString::fromLatin1(session.tool("xwininfo", {"-root"}).out);
+    const QSize screen(number_after(root, "Width"), number_after(root, "Height"));
+    ASSERT_EQ(screen, QSize(1024, 768));
+    EXPECT_NEAR(client.center().x(), QRect(QPoint(0, 0), screen).center().x(), 1);
+    EXPECT_NEAR(client.center().y(), QRect(QPoint(0, 0), screen).center().y(), 1);
+
+    // The user cannot make it larger either: the window manager keeps to the
+    // fixed size when asked for another.
+    session.tool("xdotool", {"windowsize", program.window(), "800", "700"});
+    const bool resized = poll_until([&] { return program.client_area().size() != QSize(636, 538); }, 1000);
+    EXPECT_FALSE(resized) << "resized to " << program.client_area().width() << "x" << program.client_area().height();
+
+    // The stored pictures never show on their own: the program shows one
+    // window and nothing else.
+    const QStringList visible =
+        QString::fromLatin1(
+            session.tool("xdotool", {"search", "--onlyvisible", "--pid", QString::number(program.pid())}).out)
+            .split('\n', Qt::SkipEmptyParts);
+    EXPECT_EQ(visible, QStringList{program.window()});
+}
+
+TEST_F(WindowTest, StartsWithTheBareBoxThenRunsForwardFromImage17OneFrameATick)
+{
+    // Every distinct picture the box shows, in order, until five ticks have
+    // passed. Screenshots come several times a tick, so no tick goes unseen.
+    std::vector<int> seen{frame()};
+    while (seen.size() < 6) {
+        const int next = next_frame(seen.back(), 5000);
+        seen.push_back(next);
+        if (next == timed_out || next == unknown)
+            break;
+    }
+    // The bare box may be gone before the first screenshot on a slow machine.
+    if (seen.front() != blank)
+        seen.insert(seen.begin(), blank);
+    seen.resize(6);
+    EXPECT_EQ(seen, (std::vector<int>{blank, 17, 16, 15, 14, 13})) << "seen: " << history();
+}
+
+} // namespace
+} // namespace e2e

@@ -1,0 +1,201 @@
+#include "x_session.h"
+
+#include "polling.h"
+
+#include <QFile>
+#include <QRegularExpression>
+#include <QtEndian>
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <cerrno>
+#include <cstring>
+
+namespace e2e {
+
+CommandResult run_command(const QString& program, const QStringList& arguments,
+                          const QProcessEnvironment& environment, int timeout_ms)
+{
+    QProcess process;
+    process.setProcessEnvironment(environment);
+    process.start(program, arguments);
+    CommandResult result;
+    if (!process.waitForStarted(timeout_ms)) {
+        result.err = QStringLiteral("cannot start %1: %2").arg(program, process.errorString()).toUtf8();
+        return result;
+    }
+    result.finished = process.waitForFinished(timeout_ms);
+    if (!result.finished)
+        stop_process(process, 0);
+    result.status = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+    result.out = process.readAllStandardOutput();
+    result.err = process.readAllStandardError();
+    return result;
+}
+
+void stop_process(QProcess& process, int grace_ms)
+{
+    if (process.state() == QProcess::NotRunning)
+        return;
+    if (grace_ms > 0) {
+        process.terminate();
+        if (process.waitForFinished(grace_ms))
+            return;
+    }
+    process.kill();
+    process.waitForFinished(5000);
+}
+
+namespace {
+
+QByteArray file_text(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+} // namespace
+
+XSession::XSession() = default;
+
+XSession::~XSession() { stop(); }
+
+void XSession::start()
+{
+    ASSERT_TRUE(home_.isValid()) << "no temporary directory";
+    ASSERT_NO_FATAL_FAILURE(start_server());
+    ASSERT_NO_FATAL_FAILURE(start_bus());
+    ASSERT_NO_FATAL_FAILURE(start_window_manager());
+}
+
+void XSession::start_server()
+{
+    // -displayfd 1: the server picks a free display itself and writes its
+    // number to our pipe once it accepts connections, so tests running side
+    // by side never collide and need no fixed wait.
+    server_.setStandardErrorFile(home_.filePath("Xvfb.log"));
+    server_.start("Xvfb", {"-displayfd", "1", "-fbdir", home_.path(), "-screen", "0", "1024x768x24", "-nolisten",
+                           "tcp", "-noreset"});
+    ASSERT_TRUE(server_.waitForStarted(10000)) << "cannot start Xvfb: " << server_.errorString().toStdString();
+    QByteArray number;
+    const bool ready = poll_until(
+        [&] {
+            server_.waitForReadyRead(100);
+            number += server_.readAllStandardOutput();
+            return number.contains('\n') || server_.state() == QProcess::NotRunning;
+        },
+        20000);
+    ASSERT_TRUE(ready && number.contains('\n'))
+        << "Xvfb gave no display number; its log:\n" << file_text(home_.filePath("Xvfb.log")).toStdString();
+    display_ = ':' + QString::fromLatin1(number.trimmed());
+    ASSERT_NO_FATAL_FAILURE(map_framebuffer());
+
+    environment_ = QProcessEnvironment::systemEnvironment();
+    for (const char* name : {"QT_QPA_PLATFORM", "WAYLAND_DISPLAY", "DBUS_SESSION_BUS_ADDRESS", "XAUTHORITY"})
+        environment_.remove(name);
+    environment_.insert("DISPLAY", display_);
+    environment_.insert("XDG_RUNTIME_DIR", home_.path());
+}
+
+void XSession::start_bus()
+{
+    // A bus of our own, not the X11-autolaunched one: started without a
+    // DISPLAY, dbus-launch leaves no trace on the server or in the home
+    // directory, and the test knows the daemon's process id to end it.
+    QProcessEnvironment environment = environment_;
+    environment.remove("DISPLAY");
+    const CommandResult launched = run_command("dbus-launch", {"--sh-syntax"}, environment);
+    ASSERT_TRUE(launched.finished && launched.status == 0) << "dbus-launch failed: " << launched.err.toStdString();
+    const QString text = QString::fromUtf8(launched.out);
+    const auto address = QRegularExpression("DBUS_SESSION_BUS_ADDRESS='([^']*)'").match(text);
+    const auto pid = QRegularExpression("DBUS_SESSION_BUS_PID=(\\d+)").match(text);
+    ASSERT_TRUE(address.hasMatch() && pid.hasMatch()) << "unexpected dbus-launch output: " << text.toStdString();
+    bus_pid_ = pid.captured(1).toLongLong();
+    environment_.insert("DBUS_SESSION_BUS_ADDRESS", address.captured(1));
+}
+
+void XSession::start_window_manager()
+{
+    QProcessEnvironment environment = environment_;
+    environment.insert("GSETTINGS_BACKEND", "memory"); // its defaults, and no writes to the user's settings
+    environment.insert("NO_AT_BRIDGE", "1");           // no accessibility bus to start and clean up
+    window_manager_.setProcessEnvironment(environment);
+    window_manager_.setStandardOutputFile(home_.filePath("metacity.log"));
+    window_manager_.setStandardErrorFile(home_.filePath("metacity.log"), QIODevice::Append);
+    window_manager_.start("metacity", {"--replace"});
+    ASSERT_TRUE(window_manager_.waitForStarted(10000))
+        << "cannot start metacity: " << window_manager_.errorString().toStdString();
+
+    // A window manager that manages the screen names its check window on the
+    // root window.
+    const bool managing = poll_until(
+        [&] {
+            if (window_manager_.state() == QProcess::NotRunning)
+                return true;
+            return tool("xprop", {"-root", "_NET_SUPPORTING_WM_CHECK"}).out.contains("window id #");
+        },
+        20000);
+    ASSERT_TRUE(managing && window_manager_.state() == QProcess::Running)
+        << "metacity did not take over the screen; its log:\n"
+        << file_text(home_.filePath("metacity.log")).toStdString();
+}
+
+void XSession::map_framebuffer()
+{
+    // With -fbdir the server keeps its screen in a memory-mapped XWD file:
+    // a screenshot is a copy out of it, a thousand times cheaper than one
+    // through the X protocol and the screenshot tools, so the tests can look
+    // many times a tick even when the machine is busy.
+    framebuffer_.setFileName(home_.filePath("Xvfb_screen0"));
+    ASSERT_TRUE(framebuffer_.open(QIODevice::ReadOnly)) << "no framebuffer file from Xvfb";
+    const uchar* file = framebuffer_.map(0, framebuffer_.size());
+    ASSERT_NE(file, nullptr);
+    // The header: 25 big-endian 32-bit fields, then the window name and the
+    // colour map, then the pixels.
+    const auto field = [&](int i) { return qFromBigEndian<quint32>(file + 4 * i); };
+    enum { header_size, depth = 3, width, height, byte_order = 7, bits_per_pixel = 11, bytes_per_line, colours = 19 };
+    ASSERT_GE(framebuffer_.size(), 100);
+    ASSERT_EQ(field(depth), 24u);
+    ASSERT_EQ(field(bits_per_pixel), 32u);
+    ASSERT_EQ(field(byte_order), quint32(QSysInfo::ByteOrder == QSysInfo::LittleEndian ? 0 : 1));
+    screen_ = QSize(int(field(width)), int(field(height)));
+    bytes_per_line_ = field(bytes_per_line);
+    const qint64 offset = field(header_size) + 12 * qint64(field(colours));
+    ASSERT_GE(framebuffer_.size(), offset + bytes_per_line_ * screen_.height());
+    pixels_ = file + offset;
+}
+
+QImage XSession::grab(const QRect& area) const
+{
+    if (!pixels_ || !QRect(QPoint(0, 0), screen_).contains(area))
+        return QImage();
+    QImage shot(area.size(), QImage::Format_RGB32);
+    for (int y = 0; y < area.height(); ++y)
+        std::memcpy(shot.scanLine(y), pixels_ + (area.y() + y) * bytes_per_line_ + area.x() * 4, area.width() * 4);
+    return shot;
+}
+
+void XSession::stop_server() { stop_process(server_); }
+
+void XSession::stop()
+{
+    stop_process(window_manager_);
+    if (bus_pid_ > 0) {
+        // The daemon leads a process group of its own, which also holds any
+        // service it started on demand.
+        if (::kill(-static_cast<pid_t>(bus_pid_), SIGTERM) != 0 && errno == ESRCH)
+            ::kill(static_cast<pid_t>(bus_pid_), SIGTERM);
+        bus_pid_ = 0;
+    }
+    stop_process(server_);
+    pixels_ = nullptr;
+    framebuffer_.close(); // unmaps it
+}
+
+CommandResult XSession::tool(const QString& program, const QStringList& arguments, int timeout_ms) const
+{
+    return run_command(program, arguments, environment_, timeout_ms);
+}
+
+} // namespace e2e
