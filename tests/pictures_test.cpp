@@ -452,7 +452,7 @@ TEST(ColourPicture, ShowsEachPartInItsOwnColourOnAboutHalfWhite) {
   }
   const double area = img.width() * img.height();
   EXPECT_GT(white / area, 0.35);
-  EXPECT_LT(white / area, 0.72);
+  EXPECT_LT(white / area, 0.68);
   // Each part shows flat faces in exactly its colour: at least a patch of
   // some 30 x 30 pixels' worth.
   for (const Part& part : parts) EXPECT_GT(part.pixels, 900) << part.name;

@@ -129,7 +129,9 @@ def end_cap():
         profile.append((66.0 + 32.0 * math.sin(t) * 0.78, 32.0 * math.cos(t) if k else 0.0))
     profile[-1] = (66.0, 28.0)
     body = S.lathe("cap", profile, X_AXIS)
-    return S.cut(body, S.box("open", (50.0, -100.0, -20.0), (200.0, 0.0, 100.0)))
+    # The upper front quarter is cut away, so both cut faces show the
+    # dome's section.
+    return S.cut(body, S.box("open", (50.0, -100.0, 0.0), (200.0, 0.0, 100.0)))
 
 
 def material(name, srgb):
@@ -191,7 +193,7 @@ def setup_camera(scene):
     cam = bpy.data.objects.new("camera", data)
     scene.collection.objects.link(cam)
     target = Vector((-8.0, 0.0, 4.0))
-    azimuth, elevation, distance = math.radians(-40.0), math.radians(34.0), 285.0
+    azimuth, elevation, distance = math.radians(-40.0), math.radians(34.0), 268.0
     eye = target + distance * Vector((math.sin(azimuth) * math.cos(elevation),
                                       -math.cos(azimuth) * math.cos(elevation),
                                       math.sin(elevation)))

@@ -95,10 +95,10 @@ def piston():
     axis = S.frame(axis=(1, 0, 0))
     r, ri = BORE / 2 - 0.4, BORE / 2 - 2.4
     crown, skirt = 10.0, -12.0
-    profile = [(skirt, ri), (skirt, r), (crown - 4.5, r), (crown - 4.5, r - 0.7),
-               (crown - 3.7, r - 0.7), (crown - 3.7, r), (crown - 2.5, r),
-               (crown - 2.5, r - 0.7), (crown - 1.7, r - 0.7), (crown - 1.7, r),
-               (crown, r), (crown, 0.0), (crown - 3.5, 0.0), (crown - 3.5, ri)]
+    profile = [(skirt, ri), (skirt, r)]
+    for groove in (crown - 5.0, crown - 2.6):  # two ring grooves
+        profile += [(groove, r), (groove, r - 1.0), (groove + 1.2, r - 1.0), (groove + 1.2, r)]
+    profile += [(crown, r), (crown, 0.0), (crown - 3.5, 0.0), (crown - 3.5, ri)]
     body = S.lathe("piston", profile, axis)
     boss_top = S.cylinder("boss_top", 4.5, 3.4, ri + 1.0)
     boss_bottom = S.cylinder("boss_bottom", 4.5, -ri - 1.0, -3.4)
@@ -107,7 +107,7 @@ def piston():
     return S.cut(body, S.box("open", (-30, -30, 4.0), (30, 30, 30)))
 
 
-CASE_RADIUS = 36.0       # crankcase drum
+CASE_RADIUS = 45.0       # crankcase drum, flattened at the seats
 PAD = 40.0               # cylinder seat, distance from the shaft axis
 CUT_END = 80.0           # cylinders open from the crankcase out to here
 FINS_START = 62.0
@@ -129,33 +129,36 @@ def barrel():
                 (chamber + 1.5, bore - 4.0), (chamber, bore)]
     body = S.lathe("barrel", profile, axis)
     half = wall + 3.5
-    flange = S.box("flange", (PAD, -half, -half), (PAD + 4.0, half, half))
+    # The flange's hole stays inside the barrel's wall, so that the union
+    # leaves no seam in the bore.
+    flange = S.cut(S.box("flange", (PAD, -half, -half), (PAD + 4.0, half, half)),
+                   S.cylinder("flange_hole", wall - 0.5, PAD - 1.0, PAD + 5.0, axis))
     nuts = [S.prism("nut", S.circle(0, 0, 2.8, 0, 2 * math.pi, 6)[:-1], 0, 3.5,
                     S.frame((PAD + 4.0, y, z), (1, 0, 0), math.radians(30)))
             for y in (-half + 3.6, half - 3.6) for z in (-half + 3.6, half - 3.6)]
     body = S.fuse(body, flange, *nuts)
-    body = S.cut(body, S.cylinder("flange_bore", bore, PAD - 10.0, PAD + 10.0, axis))
     # Upper half open from the crankcase out through the first fins; the
     # head's last fins stay whole over the combustion chamber.
     return S.cut(body, S.box("open", (0.0, -40.0, 0.0), (CUT_END, 40.0, 60.0)))
 
 
 def crankcase():
-    """Drum with four seats, open round the crank and stepped down in front."""
-    half = BORE / 2 + 7.0
+    """Thick drum with a flat seat for each cylinder, open over the crank:
+    cut down to the rods' plane over the cylinders, to 4 above it in front
+    and to 16 at the back, so that the cut faces step."""
+    axes = [S.frame(axis=(math.cos(a), math.sin(a), 0)) for a in CYLINDER_ANGLES]
     body = S.cylinder("crankcase", CASE_RADIUS, -22.0, 18.0)
-    seats = [S.box("seat", (20.0, -half, -22.0), (PAD, half, 18.0),
+    seats = [S.box("seat", (PAD, -60.0, -60.0), (PAD + 20.0, 60.0, 60.0),
                    Matrix.Rotation(a, 4, "Z")) for a in CYLINDER_ANGLES]
-    body = S.fuse(body, *seats)
     inside = [S.cylinder("cavity", 30.0, -17.0, 30.0),
               S.cylinder("journal", 8.2, -40.0, 0.0)]
-    bores = [S.cylinder("spigot_bore", BORE / 2 + 3.7, 29.0, 50.0,
-                        S.frame(axis=(math.cos(a), math.sin(a), 0))) for a in CYLINDER_ANGLES]
-    openings = [S.box("top", (-100, -100, 14.0 + 2.0), (100, 100, 100)),
+    bores = [S.cylinder("spigot_bore", BORE / 2 + 3.7, 29.0, 50.0, m) for m in axes]
+    half = BORE / 2 + 8.5
+    openings = [S.box("top", (-100, -100, 16.0), (100, 100, 100)),
                 S.box("front", (-100, -100, 4.0), (100, 0.0, 100))]
-    openings += [S.box("over_bore", (24.0, -half + 3.0, 0.0), (54.0, half - 3.0, 60.0),
+    openings += [S.box("over_bore", (24.0, -half, 0.0), (54.0, half, 60.0),
                        Matrix.Rotation(a, 4, "Z")) for a in CYLINDER_ANGLES]
-    return S.cut(body, *inside, *bores, *openings)
+    return S.cut(body, *seats, *inside, *bores, *openings)
 
 
 # --- scene -----------------------------------------------------------------
