@@ -14,6 +14,7 @@
 #include <fstream>
 #include <iterator>
 #include <numbers>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -162,6 +163,8 @@ struct PictureSpec {
   int quality;  // of the quantisation tables
   int dpi;
 };
+
+void PrintTo(const PictureSpec& p, std::ostream* os) { *os << "Image1(" << p.element << ")"; }
 
 std::vector<PictureSpec> all_pictures() {
   std::vector<PictureSpec> v{{0, 800, 600, 100, 100}};

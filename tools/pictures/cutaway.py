@@ -120,7 +120,7 @@ def claw():
 
 
 def end_cap():
-    profile = [(60.0, 28.0), (60.0, 42.0), (66.0, 42.0), (66.0, 38.0)]
+    profile = [(60.05, 28.0), (60.05, 42.0), (66.0, 42.0), (66.0, 38.0)]  # seated on the tube
     for k in range(1, 25):  # outer dome
         t = math.radians(90.0 * k / 24)
         profile.append((66.0 + 38.0 * math.sin(t) * 0.8, 38.0 * math.cos(t)))
@@ -227,4 +227,5 @@ def main():
     bpy.ops.render.render(write_still=True)
 
 
-main()
+if __name__ == "__main__":
+    main()

@@ -131,7 +131,8 @@ def barrel():
     half = wall + 3.5
     # The flange's hole stays inside the barrel's wall, so that the union
     # leaves no seam in the bore.
-    flange = S.cut(S.box("flange", (PAD, -half, -half), (PAD + 4.0, half, half)),
+    # 0.05 short of the seat, so that a check for crossing parts stays quiet.
+    flange = S.cut(S.box("flange", (PAD + 0.05, -half, -half), (PAD + 4.0, half, half)),
                    S.cylinder("flange_hole", wall - 0.5, PAD - 1.0, PAD + 5.0, axis))
     nuts = [S.prism("nut", S.circle(0, 0, 2.8, 0, 2 * math.pi, 6)[:-1], 0, 3.5,
                     S.frame((PAD + 4.0, y, z), (1, 0, 0), math.radians(30)))
@@ -140,6 +141,17 @@ def barrel():
     # Upper half open from the crankcase out through the first fins; the
     # head's last fins stay whole over the combustion chamber.
     return S.cut(body, S.box("open", (0.0, -40.0, 0.0), (CUT_END, 40.0, 60.0)))
+
+
+def spark_plug():
+    """Plug screwed into the head's end, along +X."""
+    axis = S.frame(axis=(1, 0, 0))
+    a = HEAD_END + 0.05
+    hex_nut = S.prism("plug", S.circle(0, 0, 5.5, 0, 2 * math.pi, 6)[:-1], a, a + 4.0, axis)
+    rest = S.lathe("insulator", [(a + 3.5, 0.0), (a + 3.5, 3.6), (a + 6.0, 3.6), (a + 7.0, 3.0),
+                                 (a + 13.0, 3.0), (a + 13.0, 1.6), (a + 16.0, 1.6),
+                                 (a + 16.0, 0.0)], axis)
+    return S.fuse(hex_nut, rest)
 
 
 def crankcase():
@@ -152,7 +164,7 @@ def crankcase():
                    Matrix.Rotation(a, 4, "Z")) for a in CYLINDER_ANGLES]
     inside = [S.cylinder("cavity", 30.0, -17.0, 30.0),
               S.cylinder("journal", 8.2, -40.0, 0.0)]
-    bores = [S.cylinder("spigot_bore", BORE / 2 + 3.7, 29.0, 50.0, m) for m in axes]
+    bores = [S.cylinder("spigot_bore", BORE / 2 + 3.7, 0.0, 50.0, m) for m in axes]
     half = BORE / 2 + 8.5
     openings = [S.box("top", (-100, -100, 16.0), (100, 100, 100)),
                 S.box("front", (-100, -100, 4.0), (100, 0.0, 100))]
@@ -191,18 +203,24 @@ def setup_scene():
     fs = scene.view_layers[0].freestyle_settings
     fs.crease_angle = math.radians(140.0)
     fs.use_culling = False
-    lineset = fs.linesets[0]
-    lineset.select_by_visibility = True
-    lineset.visibility = "VISIBLE"
-    lineset.select_by_edge_types = True
-    lineset.select_silhouette = True
-    lineset.select_border = True
-    lineset.select_crease = True
-    style = lineset.linestyle
-    style.color = (0, 0, 0)
-    style.thickness = 1.6
-    style.thickness_position = "CENTER"
-    style.chaining = "PLAIN"
+    # Outlines a little heavier than the edges inside them, as a draughtsman
+    # would ink them.
+    outline = fs.linesets[0]
+    crease = fs.linesets.new("creases")
+    for lineset, width in ((outline, 2.0), (crease, 1.3)):
+        lineset.select_by_visibility = True
+        lineset.visibility = "VISIBLE"
+        lineset.select_by_edge_types = True
+        lineset.select_silhouette = lineset is outline
+        lineset.select_border = lineset is outline
+        lineset.select_crease = lineset is crease
+        if lineset is crease:
+            lineset.linestyle = bpy.data.linestyles.new("thin")
+        style = lineset.linestyle
+        style.color = (0, 0, 0)
+        style.thickness = width
+        style.thickness_position = "CENTER"
+        style.chaining = "PLAIN"
     return scene, white
 
 
@@ -227,6 +245,41 @@ def setup_camera(scene):
     scene.camera = cam
 
 
+class Engine:
+    """All the parts, the fixed ones in place; pose() sets the moving ones."""
+
+    def __init__(self, material):
+        cylinders = [barrel() for _ in CYLINDER_ANGLES]
+        plugs = [spark_plug() for _ in CYLINDER_ANGLES]
+        for ob, a in zip(cylinders + plugs, CYLINDER_ANGLES + CYLINDER_ANGLES):
+            S.place(ob, angle=a)
+        self.fixed = [crankcase()] + cylinders + plugs
+        self.shaft = crank()
+        self.rods = [rod() for _ in CYLINDER_ANGLES]
+        self.pistons = [piston() for _ in CYLINDER_ANGLES]
+        self.rings = [retaining_ring("ring_top", 3.1, 4.6),
+                      retaining_ring("ring_bottom", -4.6, -3.1)]
+        for ob in self.parts():
+            ob.data.materials.append(material)
+
+    def parts(self):
+        return self.fixed + [self.shaft] + self.rods + self.pistons + self.rings
+
+    def pose(self, e):
+        """Crank as in drawing e; every piston placed by its rod."""
+        theta = FIRST_CRANK_ANGLE + STEP * (e - 1)
+        pin = Vector((CRANK_RADIUS * math.cos(theta), CRANK_RADIUS * math.sin(theta), 0.0))
+        S.place(self.shaft, angle=theta)
+        for ring in self.rings:
+            S.place(ring, location=pin)
+        for rod_ob, piston_ob, a in zip(self.rods, self.pistons, CYLINDER_ANGLES):
+            x = piston_pin_distance(theta - a)
+            gudgeon = Vector((x * math.cos(a), x * math.sin(a), 0.0))
+            d = gudgeon - pin
+            S.place(rod_ob, location=pin, angle=math.atan2(d.y, d.x))
+            S.place(piston_ob, location=gudgeon, angle=a)
+
+
 def main():
     args = sys.argv[sys.argv.index("--") + 1:]
     outdir = args[0]
@@ -234,31 +287,12 @@ def main():
     os.makedirs(outdir, exist_ok=True)
     scene, white = setup_scene()
     setup_camera(scene)
-
-    fixed = [crankcase()] + [barrel() for _ in CYLINDER_ANGLES]
-    for ob, a in zip(fixed[1:], CYLINDER_ANGLES):
-        S.place(ob, angle=a)
-    shaft = crank()
-    rods = [rod() for _ in CYLINDER_ANGLES]
-    pistons = [piston() for _ in CYLINDER_ANGLES]
-    rings = [retaining_ring("ring_top", 3.1, 4.6), retaining_ring("ring_bottom", -4.6, -3.1)]
-    for ob in fixed + [shaft] + rods + pistons + rings:
-        ob.data.materials.append(white)
-
+    engine = Engine(white)
     for e in frames:
-        theta = FIRST_CRANK_ANGLE + STEP * (e - 1)
-        pin = Vector((CRANK_RADIUS * math.cos(theta), CRANK_RADIUS * math.sin(theta), 0.0))
-        S.place(shaft, angle=theta)
-        for ring in rings:
-            S.place(ring, location=pin)
-        for rod_ob, piston_ob, a in zip(rods, pistons, CYLINDER_ANGLES):
-            x = piston_pin_distance(theta - a)
-            gudgeon = Vector((x * math.cos(a), x * math.sin(a), 0.0))
-            d = gudgeon - pin
-            S.place(rod_ob, location=pin, angle=math.atan2(d.y, d.x))
-            S.place(piston_ob, location=gudgeon, angle=a)
+        engine.pose(e)
         scene.render.filepath = os.path.join(outdir, "drawing_%02d.tga" % e)
         bpy.ops.render.render(write_still=True)
 
 
-main()
+if __name__ == "__main__":
+    main()
