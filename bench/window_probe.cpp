@@ -14,8 +14,10 @@
 // With --seconds S it then (after an optional pointer move with xdotool to
 // X,Y inside the window, and --settle seconds, default 1) measures S
 // seconds of running:
-//   cpu_ms / server_cpu_ms   CPU time (user + system, all threads) of the
-//                            program and of the process --server-pid;
+//   cpu_ms / server_cpu_ms   CPU time (all threads, from the scheduler's
+//                            run times) of the program and of the process
+//                            --server-pid; stat_cpu_ms / server_stat_cpu_ms
+//                            the same from /proc/PID/stat's clock ticks;
 //   damage_events / damage_px  the drawing requests into the window and
 //                            the pixels they covered;
 //   hwm_kb / rss_kb          the program's peak and current resident memory.
@@ -27,6 +29,7 @@
 #include <X11/Xutil.h>
 #include <X11/extensions/Xdamage.h>
 
+#include <dirent.h>
 #include <poll.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -56,8 +59,10 @@ using Clock = std::chrono::steady_clock;
 
 double ms_since(Clock::time_point t0) { return std::chrono::duration<double, std::milli>(Clock::now() - t0).count(); }
 
-// User + system CPU time of a process, all its threads, in milliseconds.
-double cpu_ms(pid_t pid)
+// User + system CPU time of a process, all its threads, in milliseconds, as
+// the kernel counts it in /proc/PID/stat: in whole clock ticks (10 ms here),
+// charged to whoever runs when a tick comes.
+double stat_cpu_ms(pid_t pid)
 {
     std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
     std::string line;
@@ -69,6 +74,28 @@ double cpu_ms(pid_t pid)
     // Fields 14 and 15 of the line (utime, stime) are 12 and 13 after the name.
     const double ticks = std::stod(fields.at(11)) + std::stod(fields.at(12));
     return ticks * 1000.0 / static_cast<double>(sysconf(_SC_CLK_TCK));
+}
+
+// The time that the scheduler has run each of a process's threads, added
+// up, in milliseconds: to the nanosecond, where the clock-tick count of
+// /proc/PID/stat misses or overcharges short runs such as a 500 ms tick's.
+double cpu_ms(pid_t pid)
+{
+    const std::string tasks = "/proc/" + std::to_string(pid) + "/task";
+    DIR* dir = opendir(tasks.c_str());
+    if (!dir)
+        fail("cannot read " + tasks);
+    double ns = 0;
+    while (const dirent* entry = readdir(dir)) {
+        if (entry->d_name[0] == '.')
+            continue;
+        std::ifstream in(tasks + "/" + entry->d_name + "/schedstat");
+        double run = 0;
+        if (in >> run)
+            ns += run;
+    }
+    closedir(dir);
+    return ns / 1e6;
 }
 
 // A field of /proc/PID/status in kB (VmHWM, VmRSS).
@@ -180,11 +207,14 @@ public:
         }
         pump_for(o_.settle);
         const double cpu0 = cpu_ms(pid_), server0 = o_.server ? cpu_ms(o_.server) : 0;
+        const double stat0 = stat_cpu_ms(pid_), server_stat0 = o_.server ? stat_cpu_ms(o_.server) : 0;
         damage_events_ = 0;
         damage_px_ = 0;
         pump_for(o_.seconds);
         cpu_ = cpu_ms(pid_) - cpu0;
         server_cpu_ = o_.server ? cpu_ms(o_.server) - server0 : 0;
+        stat_cpu_ = stat_cpu_ms(pid_) - stat0;
+        server_stat_cpu_ = o_.server ? stat_cpu_ms(o_.server) - server_stat0 : 0;
         hwm_kb_ = status_kb(pid_, "VmHWM");
         rss_kb_ = status_kb(pid_, "VmRSS");
     }
@@ -206,8 +236,8 @@ public:
         const double shown = std::max({map_ms_, paint_ms_, active_ms_});
         std::printf("map_ms=%.1f paint_ms=%.1f active_ms=%.1f shown_ms=%.1f", map_ms_, paint_ms_, active_ms_, shown);
         if (o_.seconds > 0)
-            std::printf(" seconds=%.1f cpu_ms=%.0f server_cpu_ms=%.0f damage_events=%lld damage_px=%lld hwm_kb=%ld rss_kb=%ld",
-                        o_.seconds, cpu_, server_cpu_, damage_events_, damage_px_, hwm_kb_, rss_kb_);
+            std::printf(" seconds=%.1f cpu_ms=%.1f server_cpu_ms=%.1f stat_cpu_ms=%.0f server_stat_cpu_ms=%.0f damage_events=%lld damage_px=%lld hwm_kb=%ld rss_kb=%ld",
+                        o_.seconds, cpu_, server_cpu_, stat_cpu_, server_stat_cpu_, damage_events_, damage_px_, hwm_kb_, rss_kb_);
         std::printf("\n");
     }
 
@@ -351,7 +381,7 @@ private:
     bool have_wm_ = false;
     pid_t pid_ = 0;
     Clock::time_point t0_;
-    double map_ms_ = 0, paint_ms_ = 0, active_ms_ = 0, cpu_ = 0, server_cpu_ = 0;
+    double map_ms_ = 0, paint_ms_ = 0, active_ms_ = 0, cpu_ = 0, server_cpu_ = 0, stat_cpu_ = 0, server_stat_cpu_ = 0;
     long long damage_events_ = 0, damage_px_ = 0;
     long hwm_kb_ = 0, rss_kb_ = 0;
 };

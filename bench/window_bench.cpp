@@ -1,8 +1,12 @@
-// One repaint of Picture1 with a drawing, in the program's own window on
-// Qt's offscreen platform (its backing store is an image in memory, so the
-// figure is the painting itself, with no X server), next to one plain copy
-// of the same 633 x 536 x 4 bytes: the least any way of putting a drawing on
-// the screen must cost.
+// The costs of the program's own window on Qt's offscreen platform (its
+// backing store is an image in memory, so the figures leave the X server
+// out):
+// - building Image1, which decodes the nineteen pictures over all cores, as
+//   start-up does; the same decoding on one core; and what merely touching
+//   fresh memory for the decoded pixels costs on this machine;
+// - one repaint of Picture1 with a drawing, next to one plain copy of the
+//   same 633 x 536 x 4 bytes: the least any way of putting a drawing on the
+//   screen must cost.
 
 #include "animation_window/window.h"
 
@@ -12,8 +16,12 @@
 
 #include <benchmark/benchmark.h>
 
+#include <sys/mman.h>
+#include <unistd.h>
+
 #include <cstring>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -38,9 +46,11 @@ public:
     }
 };
 
-// Paints what is waiting to be painted, as the event loop does when it
-// comes to the update request that a changed picture posts.
-void paint_now() { QCoreApplication::sendPostedEvents(nullptr, QEvent::UpdateRequest); }
+// Delivers the events waiting in the queue, as the event loop does: among
+// them the update request that a changed picture posts, which paints it.
+// (Delivering that kind of event alone would leave others to pile up in
+// the queue, and searching the growing queue would be measured too.)
+void paint_now() { QCoreApplication::sendPostedEvents(); }
 
 void report(benchmark::State& state, const PaintCounter& counter)
 {
@@ -94,6 +104,60 @@ void BM_TickInWindow(benchmark::State& state)
     report(state, counter);
 }
 BENCHMARK(BM_TickInWindow);
+
+std::vector<QString> picture_files()
+{
+    std::vector<QString> files;
+    for (int e = 0; e < design::image_elements; ++e)
+        files.push_back(design::image_file(e));
+    return files;
+}
+
+// Image1 as the window builds it: the nineteen compiled-in pictures decoded
+// over all cores.
+void BM_BuildImage1(benchmark::State& state)
+{
+    const auto files = picture_files();
+    for (auto _ : state) {
+        const platform::ImageArray images(files);
+        benchmark::DoNotOptimize(images.element(0));
+    }
+}
+BENCHMARK(BM_BuildImage1)->Unit(benchmark::kMillisecond);
+
+// The same decoding with Qt's JPEG reader on one core.
+void BM_DecodeOneCore(benchmark::State& state)
+{
+    const auto files = picture_files();
+    for (auto _ : state)
+        for (const QString& file : files)
+            benchmark::DoNotOptimize(QImage(file).convertToFormat(QImage::Format_RGB32));
+}
+BENCHMARK(BM_DecodeOneCore)->Unit(benchmark::kMillisecond);
+
+// Writing one byte to each page of fresh memory as large as the nineteen
+// decoded pictures: what the system charges for memory that a process has
+// not touched yet, which start-up pays once for the decoded pixels.
+void BM_FirstTouch(benchmark::State& state)
+{
+    std::size_t bytes = 0;
+    for (int e = 0; e < design::image_elements; ++e)
+        bytes += static_cast<std::size_t>(window->Image1.element(static_cast<std::int16_t>(e))->sizeInBytes());
+    const auto page = static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
+    for (auto _ : state) {
+        void* memory = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        if (memory == MAP_FAILED) {
+            state.SkipWithError("mmap failed");
+            break;
+        }
+        auto* p = static_cast<volatile unsigned char*>(memory);
+        for (std::size_t i = 0; i < bytes; i += page)
+            p[i] = 1;
+        munmap(memory, bytes);
+    }
+    state.SetBytesProcessed(state.iterations() * static_cast<long long>(bytes));
+}
+BENCHMARK(BM_FirstTouch)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
