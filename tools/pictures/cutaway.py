@@ -193,7 +193,7 @@ def setup_camera(scene):
     cam = bpy.data.objects.new("camera", data)
     scene.collection.objects.link(cam)
     target = Vector((-8.0, 0.0, 4.0))
-    azimuth, elevation, distance = math.radians(-40.0), math.radians(34.0), 268.0
+    azimuth, elevation, distance = math.radians(-40.0), math.radians(34.0), 252.0
     eye = target + distance * Vector((math.sin(azimuth) * math.cos(elevation),
                                       -math.cos(azimuth) * math.cos(elevation),
                                       math.sin(elevation)))
