@@ -329,60 +329,28 @@ TEST_F(Drawings, AboutTwoThirdsOfEachDrawingsInkIsSharedByAll) {
   }
 }
 
-// Ink that vanishes from drawing a to drawing b, turned by `degrees` about the
-// shaft (counter-clockwise as drawn), and the share of it that lands on ink
-// that appears in b. The crank web is the biggest part that does this.
-double turned_overlap(const Grey& a, const Grey& b, double degrees) {
-  const double c = std::cos(degrees * std::numbers::pi / 180.0);
-  const double s = std::sin(degrees * std::numbers::pi / 180.0);
-  auto appeared = [&](int x, int y) {
-    for (int dy = -1; dy <= 1; ++dy)
-      for (int dx = -1; dx <= 1; ++dx)
-        if (b.ink(x + dx, y + dy) && !a.ink(x + dx, y + dy)) return true;
-    return false;
-  };
-  int tried = 0, hit = 0;
-  for (int y = 0; y < a.height; ++y) {
-    for (int x = 0; x < a.width; ++x) {
-      if (!a.ink(x, y) || b.ink(x, y)) continue;
-      const double u = x - kCrankCentreX;
-      const double v = -(y - kCrankCentreY) / kSqueeze;  // circle, y up
-      if (u * u + v * v > 110.0 * 110.0) continue;
-      const double tu = u * c - v * s;
-      const double tv = u * s + v * c;
-      ++tried;
-      hit += appeared(static_cast<int>(std::lround(kCrankCentreX + tu)),
-                      static_cast<int>(std::lround(kCrankCentreY - tv * kSqueeze)));
-    }
-  }
-  return tried ? static_cast<double>(hit) / tried : 0.0;
-}
+// Where the crank web's counterbored hole lies: the direction from the
+// shaft, counter-clockwise as drawn from the picture's x axis, in which an
+// ellipse the size of the counterbore's rim (about 39 x 30 px) lies best on
+// ink, and the share of that ellipse on ink (near 1 when the hole shows whole,
+// lower while the shaft hides it).
+struct Hole {
+  double degrees = 0.0;
+  double on_ink = 0.0;
+};
 
-TEST_F(Drawings, CrankTurnsTwentyDegreesCounterClockwiseFromEachToTheNext) {
-  for (int e = 1; e <= 18; ++e) {
-    const int next = e % 18 + 1;  // and from 18 round to 1
-    const double forward = turned_overlap(drawing(e), drawing(next), 20.0);
-    const double backward = turned_overlap(drawing(e), drawing(next), -20.0);
-    const double double_step = turned_overlap(drawing(e), drawing(next), 40.0);
-    EXPECT_GT(forward, 1.5 * backward) << e << " -> " << next;
-    EXPECT_GT(forward, double_step) << e << " -> " << next;
-  }
-}
-
-// Direction, counter-clockwise as drawn from the picture's x axis, in which
-// the crank web's counterbored hole lies: the place on its travel where an
-// ellipse the size of the counterbore's rim (about 40 x 30 px) lies best on ink.
-double hole_direction(const Grey& g) {
+Hole find_hole(const Grey& g) {
   constexpr double kTravel = 63.0;  // radius of the hole's circle, unsqueezed
   constexpr double kRimA = 19.5, kRimB = 15.0;
-  double best_score = -1.0, best_angle = 0.0;
+  constexpr int kSamples = 72;
+  Hole best;
+  double best_score = -1.0;
   for (int tenth = 0; tenth < 3600; tenth += 5) {
     const double phi = tenth / 10.0 * std::numbers::pi / 180.0;
     for (int dx = -6; dx <= 6; dx += 2) {
       const double cx = kCrankCentreX + dx + kTravel * std::cos(phi);
       const double cy = kCrankCentreY - kTravel * kSqueeze * std::sin(phi);
       int on = 0;
-      constexpr int kSamples = 72;
       for (int k = 0; k < kSamples; ++k) {
         const double t = 2.0 * std::numbers::pi * k / kSamples;
         const int x = static_cast<int>(std::lround(cx + kRimA * std::cos(t)));
@@ -395,16 +363,33 @@ double hole_direction(const Grey& g) {
       const double score = on + 0.001 * (6 - std::abs(dx));  // prefer the nominal centre
       if (score > best_score) {
         best_score = score;
-        best_angle = tenth / 10.0;
+        best = {tenth / 10.0, static_cast<double>(on) / kSamples};
       }
     }
   }
-  return best_angle;
+  return best;
 }
 
 double angle_between(double from, double to) {  // counter-clockwise, -180..180
   double d = std::fmod(to - from + 540.0, 360.0) - 180.0;
   return d;
+}
+
+TEST_F(Drawings, CrankTurnsTwentyDegreesCounterClockwiseFromEachToTheNext) {
+  // Checked wherever the hole shows whole in both drawings of a step; the
+  // shaft hides it for a few drawings while it passes behind.
+  std::array<Hole, 19> hole;
+  for (int e = 1; e <= 18; ++e) hole[e] = find_hole(drawing(e));
+  int steps_seen = 0;
+  for (int e = 1; e <= 18; ++e) {
+    const int next = e % 18 + 1;  // and from 18 round to 1
+    const Hole& a = hole[e];
+    const Hole& b = hole[next];
+    if (a.on_ink < 0.95 || b.on_ink < 0.95) continue;
+    ++steps_seen;
+    EXPECT_NEAR(angle_between(a.degrees, b.degrees), 20.0, 6.0) << e << " -> " << next;
+  }
+  EXPECT_GE(steps_seen, 9) << "the hole shows whole in too few drawings";
 }
 
 TEST_F(Drawings, WebHolePointsAlongEachCylinderInTurn) {
@@ -418,7 +403,7 @@ TEST_F(Drawings, WebHolePointsAlongEachCylinderInTurn) {
   };
   for (const Case c : {Case{1, 45.0}, Case{5, 125.0}, Case{6, 145.0}, Case{10, 225.0},
                        Case{14, 305.0}, Case{15, 325.0}}) {
-    EXPECT_NEAR(angle_between(c.degrees, hole_direction(drawing(c.element))), 0.0, 8.0)
+    EXPECT_NEAR(angle_between(c.degrees, find_hole(drawing(c.element)).degrees), 0.0, 8.0)
         << "drawing " << c.element;
   }
 }

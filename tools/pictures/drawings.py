@@ -81,8 +81,12 @@ def rod():
                               (ROD_LENGTH - 4.0, 2.6), (7.0, 3.6)], -2.4, 2.4)
     eye = S.cylinder("eye", 5.5, -3.0, 3.0, Matrix.Translation((ROD_LENGTH, 0, 0)))
     body = S.fuse(shoe, shank, eye)
+    # I-section: a shallow web recess on each face of the shank.
+    recesses = [S.prism("recess", [(11.0, -2.2), (ROD_LENGTH - 8.0, -1.4),
+                                   (ROD_LENGTH - 8.0, 1.4), (11.0, 2.2)], z0, z0 + 1.0)
+                for z0 in (1.6, -2.6)]
     return S.cut(body, S.cylinder("bore", 3.05, -4.0, 4.0,
-                                  Matrix.Translation((ROD_LENGTH, 0, 0))))
+                                  Matrix.Translation((ROD_LENGTH, 0, 0))), *recesses)
 
 
 def retaining_ring(name, z0, z1):
