@@ -22,6 +22,7 @@ Program::~Program() { stop(); }
 void Program::start()
 {
     ASSERT_TRUE(output_.isValid());
+    end_with_the_test(process_);
     process_.setProcessEnvironment(session_.environment());
     process_.setStandardOutputFile(output_.filePath("stdout"));
     process_.setStandardErrorFile(output_.filePath("stderr"));

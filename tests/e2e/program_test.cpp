@@ -24,6 +24,11 @@ void ProgramTest::SetUp()
 void ProgramTest::TearDown()
 {
     program.stop();
+    // Built with the sanitizers, the program reports what they find on its
+    // standard error, and a report fails the test whatever else it checked.
+    const QByteArray said = program.standard_error();
+    for (const char* report : {"ERROR: AddressSanitizer", "ERROR: LeakSanitizer", "runtime error:"})
+        EXPECT_FALSE(said.contains(report)) << said.toStdString();
     session.stop();
 }
 
@@ -43,10 +48,15 @@ int ProgramTest::frame()
 
     QImage shot = program.screenshot();
     int seen = pictures().identify(shot);
-    // A copy made while the server draws a new picture holds part of each;
-    // the drawing takes well under a millisecond, so look again.
-    for (int again = 0; seen == unknown && again < 3; ++again) {
-        QThread::msleep(2);
+    // A new picture reaches the server's screen in pieces, so a copy made
+    // meanwhile can hold bands of rows from older and newer pictures.
+    // That lasts a few milliseconds, or tens of them when the program is
+    // slow (under the sanitizers, or at the fastest tick rate on a busy
+    // machine); only a mixture that outlasts a tick is a fault.
+    QElapsedTimer mixed;
+    mixed.start();
+    while (seen == unknown && mixed.elapsed() < 500) {
+        QThread::msleep(3);
         shot = program.screenshot();
         seen = pictures().identify(shot);
     }

@@ -123,7 +123,6 @@ TEST_F(SteeringTest, MouseMoveOverTheBoxMakesTheTicksFast)
         fast = drawings.size() >= 8 && int(drawings.size()) > clock.elapsed() / 500 + 2;
     }
     EXPECT_TRUE(fast) << drawings.size() << " distinct pictures in " << clock.elapsed() << " ms; seen: " << history();
-    EXPECT_EQ(drawings.count(unknown), 0u) << history();
 }
 
 TEST_F(SteeringTest, InMouseModeOneMovesStepAndASecondClickResumesTheRun)

@@ -2,7 +2,9 @@
 
 #include "polling.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <QtEndian>
 
@@ -12,12 +14,16 @@
 #include <cerrno>
 #include <cstring>
 
+#include <sys/prctl.h>
+#include <unistd.h>
+
 namespace e2e {
 
 CommandResult run_command(const QString& program, const QStringList& arguments,
                           const QProcessEnvironment& environment, int timeout_ms)
 {
     QProcess process;
+    end_with_the_test(process);
     process.setProcessEnvironment(environment);
     process.start(program, arguments);
     CommandResult result;
@@ -32,6 +38,16 @@ CommandResult run_command(const QString& program, const QStringList& arguments,
     result.out = process.readAllStandardOutput();
     result.err = process.readAllStandardError();
     return result;
+}
+
+void end_with_the_test(QProcess& process)
+{
+    const pid_t test = ::getpid();
+    process.setChildProcessModifier([test] {
+        ::prctl(PR_SET_PDEATHSIG, SIGTERM);
+        if (::getppid() != test) // the test ended before the line above
+            ::raise(SIGTERM);
+    });
 }
 
 void stop_process(QProcess& process, int grace_ms)
@@ -57,7 +73,19 @@ QByteArray file_text(const QString& path)
 
 } // namespace
 
-XSession::XSession() = default;
+namespace {
+
+// A file system in memory for the framebuffer file: the server writes it at
+// every change of the screen, and on a disk that costs write-back.
+QString memory_backed_directory()
+{
+    const QFileInfo shm("/dev/shm");
+    return shm.isDir() && shm.isWritable() ? shm.filePath() : QDir::tempPath();
+}
+
+} // namespace
+
+XSession::XSession() : home_(memory_backed_directory() + "/tarnwick-e2e-XXXXXX") {}
 
 XSession::~XSession() { stop(); }
 
@@ -74,6 +102,7 @@ void XSession::start_server()
     // -displayfd 1: the server picks a free display itself and writes its
     // number to our pipe once it accepts connections, so tests running side
     // by side never collide and need no fixed wait.
+    end_with_the_test(server_);
     server_.setStandardErrorFile(home_.filePath("Xvfb.log"));
     server_.start("Xvfb", {"-displayfd", "1", "-fbdir", home_.path(), "-screen", "0", "1024x768x24", "-nolisten",
                            "tcp", "-noreset"});
@@ -100,12 +129,10 @@ void XSession::start_server()
 
 void XSession::start_bus()
 {
-    // A bus of our own, not the X11-autolaunched one: started without a
-    // DISPLAY, dbus-launch leaves no trace on the server or in the home
-    // directory, and the test knows the daemon's process id to end it.
-    QProcessEnvironment environment = environment_;
-    environment.remove("DISPLAY");
-    const CommandResult launched = run_command("dbus-launch", {"--sh-syntax"}, environment);
+    // A session bus of its own for the desktop. The test ends the daemon by
+    // its process id; should the test itself be killed, --exit-with-x11
+    // still ends it when the server goes.
+    const CommandResult launched = tool("dbus-launch", {"--sh-syntax", "--exit-with-x11"});
     ASSERT_TRUE(launched.finished && launched.status == 0) << "dbus-launch failed: " << launched.err.toStdString();
     const QString text = QString::fromUtf8(launched.out);
     const auto address = QRegularExpression("DBUS_SESSION_BUS_ADDRESS='([^']*)'").match(text);
@@ -120,6 +147,7 @@ void XSession::start_window_manager()
     QProcessEnvironment environment = environment_;
     environment.insert("GSETTINGS_BACKEND", "memory"); // its defaults, and no writes to the user's settings
     environment.insert("NO_AT_BRIDGE", "1");           // no accessibility bus to start and clean up
+    end_with_the_test(window_manager_);
     window_manager_.setProcessEnvironment(environment);
     window_manager_.setStandardOutputFile(home_.filePath("metacity.log"));
     window_manager_.setStandardErrorFile(home_.filePath("metacity.log"), QIODevice::Append);

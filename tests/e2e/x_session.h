@@ -26,6 +26,11 @@ struct CommandResult {
 CommandResult run_command(const QString& program, const QStringList& arguments,
                           const QProcessEnvironment& environment, int timeout_ms = 10000);
 
+// Makes `process`, once started, receive SIGTERM when the test process
+// ends, however it ends: a test killed for taking too long leaves no X
+// server or program behind.
+void end_with_the_test(QProcess& process);
+
 // Stops a process that may still run: SIGTERM, then SIGKILL if it does not
 // end within `grace_ms`.
 void stop_process(QProcess& process, int grace_ms = 3000);
@@ -71,7 +76,9 @@ private:
     void start_bus();
     void start_window_manager();
 
-    QTemporaryDir home_; // runtime directory of the desktop's programs
+    // Runtime directory of the desktop's programs and home of the server's
+    // framebuffer file; in memory where possible.
+    QTemporaryDir home_;
     QFile framebuffer_; // the server's screen as an XWD file, mapped
     const uchar* pixels_ = nullptr;
     QSize screen_;
