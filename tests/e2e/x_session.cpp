@@ -85,7 +85,7 @@ QString memory_backed_directory()
 
 } // namespace
 
-XSession::XSession() : home_(memory_backed_directory() + "/tarnwick-e2e-XXXXXX") {}
+XSession::XSession() = default;
 
 XSession::~XSession() { stop(); }
 
@@ -103,9 +103,13 @@ void XSession::start_server()
     // number to our pipe once it accepts connections, so tests running side
     // by side never collide and need no fixed wait.
     end_with_the_test(server_);
+    // The screen's file goes away as soon as it is mapped, so that not even
+    // a test killed outright leaves it behind.
+    QTemporaryDir screen_directory(memory_backed_directory() + "/tarnwick-e2e-XXXXXX");
+    ASSERT_TRUE(screen_directory.isValid()) << "no temporary directory for the screen";
     server_.setStandardErrorFile(home_.filePath("Xvfb.log"));
-    server_.start("Xvfb", {"-displayfd", "1", "-fbdir", home_.path(), "-screen", "0", "1024x768x24", "-nolisten",
-                           "tcp", "-noreset"});
+    server_.start("Xvfb", {"-displayfd", "1", "-fbdir", screen_directory.path(), "-screen", "0", "1024x768x24",
+                           "-nolisten", "tcp", "-noreset"});
     ASSERT_TRUE(server_.waitForStarted(10000)) << "cannot start Xvfb: " << server_.errorString().toStdString();
     QByteArray number;
     const bool ready = poll_until(
@@ -118,7 +122,7 @@ void XSession::start_server()
     ASSERT_TRUE(ready && number.contains('\n'))
         << "Xvfb gave no display number; its log:\n" << file_text(home_.filePath("Xvfb.log")).toStdString();
     display_ = ':' + QString::fromLatin1(number.trimmed());
-    ASSERT_NO_FATAL_FAILURE(map_framebuffer());
+    ASSERT_NO_FATAL_FAILURE(map_framebuffer(screen_directory.filePath("Xvfb_screen0")));
 
     environment_ = QProcessEnvironment::systemEnvironment();
     for (const char* name : {"QT_QPA_PLATFORM", "WAYLAND_DISPLAY", "DBUS_SESSION_BUS_ADDRESS", "XAUTHORITY"})
@@ -169,16 +173,17 @@ void XSession::start_window_manager()
         << file_text(home_.filePath("metacity.log")).toStdString();
 }
 
-void XSession::map_framebuffer()
+void XSession::map_framebuffer(const QString& path)
 {
     // With -fbdir the server keeps its screen in a memory-mapped XWD file:
     // a screenshot is a copy out of it, a thousand times cheaper than one
     // through the X protocol and the screenshot tools, so the tests can look
     // many times a tick even when the machine is busy.
-    framebuffer_.setFileName(home_.filePath("Xvfb_screen0"));
+    framebuffer_.setFileName(path);
     ASSERT_TRUE(framebuffer_.open(QIODevice::ReadOnly)) << "no framebuffer file from Xvfb";
     const uchar* file = framebuffer_.map(0, framebuffer_.size());
     ASSERT_NE(file, nullptr);
+    QFile::remove(path); // the server and this mapping keep its memory
     // The header: 25 big-endian 32-bit fields, then the window name and the
     // colour map, then the pixels.
     const auto field = [&](int i) { return qFromBigEndian<quint32>(file + 4 * i); };

@@ -72,13 +72,11 @@ public:
 
 private:
     void start_server();
-    void map_framebuffer();
+    void map_framebuffer(const QString& path);
     void start_bus();
     void start_window_manager();
 
-    // Runtime directory of the desktop's programs and home of the server's
-    // framebuffer file; in memory where possible.
-    QTemporaryDir home_;
+    QTemporaryDir home_; // runtime directory of the desktop's programs, and logs
     QFile framebuffer_; // the server's screen as an XWD file, mapped
     const uchar* pixels_ = nullptr;
     QSize screen_;
