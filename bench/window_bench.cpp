@@ -135,6 +135,15 @@ void BM_DecodeOneCore(benchmark::State& state)
 }
 BENCHMARK(BM_DecodeOneCore)->Unit(benchmark::kMillisecond);
 
+// The Activate handler in the window: the frame table filled from Image1,
+// with a pass of the event loop after each slot, as on first activation.
+void BM_FillFrameTable(benchmark::State& state)
+{
+    for (auto _ : state)
+        window->code.Form_Activate();
+}
+BENCHMARK(BM_FillFrameTable)->Unit(benchmark::kMicrosecond);
+
 // Writing one byte to each page of fresh memory as large as the nineteen
 // decoded pictures: what the system charges for memory that a process has
 // not touched yet, which start-up pays once for the decoded pixels.
