@@ -37,7 +37,7 @@ void Program::start()
                 return true;
             const QStringList found = QString::fromLatin1(
                 session_.tool("xdotool", {"search", "--onlyvisible", "--pid", pid}).out).split('\n', Qt::SkipEmptyParts);
-            if (found.size() == 1)
+            if (!found.isEmpty())
                 window_ = found.front();
             return !window_.isEmpty();
         },

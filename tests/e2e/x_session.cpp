@@ -10,8 +10,8 @@
 
 #include <gtest/gtest.h>
 
-#include <csignal>
 #include <cerrno>
+#include <csignal>
 #include <cstring>
 
 #include <sys/prctl.h>
@@ -71,10 +71,6 @@ QByteArray file_text(const QString& path)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
-} // namespace
-
-namespace {
-
 // A file system in memory for the framebuffer file: the server writes it at
 // every change of the screen, and on a disk that costs write-back.
 QString memory_backed_directory()
@@ -99,14 +95,14 @@ void XSession::start()
 
 void XSession::start_server()
 {
-    // -displayfd 1: the server picks a free display itself and writes its
-    // number to our pipe once it accepts connections, so tests running side
-    // by side never collide and need no fixed wait.
     end_with_the_test(server_);
     // The screen's file goes away as soon as it is mapped, so that not even
     // a test killed outright leaves it behind.
     QTemporaryDir screen_directory(memory_backed_directory() + "/tarnwick-e2e-XXXXXX");
     ASSERT_TRUE(screen_directory.isValid()) << "no temporary directory for the screen";
+    // -displayfd 1: the server picks a free display itself and writes its
+    // number to our pipe once it accepts connections, so tests running side
+    // by side never collide and need no fixed wait.
     server_.setStandardErrorFile(home_.filePath("Xvfb.log"));
     server_.start("Xvfb", {"-displayfd", "1", "-fbdir", screen_directory.path(), "-screen", "0", "1024x768x24",
                            "-nolisten", "tcp", "-noreset"});
