@@ -23,6 +23,7 @@ import sys
 import bpy
 from mathutils import Matrix, Vector
 
+sys.dont_write_bytecode = True  # leave no __pycache__ in the source tree
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import solids as S  # noqa: E402
 

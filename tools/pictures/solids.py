@@ -151,8 +151,8 @@ def convex_hull(points):
 
 
 def _boolean(target, tools, operation):
-    # One tool at a time: a stack of exact booleans evaluated together has
-    # been seen to leave a tool's box in the result.
+    # One tool at a time, each result triangulated before the next: fed the
+    # solver's n-gons, a following boolean has been seen to drop faces.
     for tool in tools:
         mod = target.modifiers.new("bool", "BOOLEAN")
         mod.operation = operation
@@ -160,8 +160,6 @@ def _boolean(target, tools, operation):
         mod.object = tool
         depsgraph = bpy.context.evaluated_depsgraph_get()
         mesh = bpy.data.meshes.new_from_object(target.evaluated_get(depsgraph))
-        # The exact solver hands back n-gons; fed to the next boolean they
-        # have been seen to lose faces. Triangles go through cleanly.
         bm = bmesh.new()
         bm.from_mesh(mesh)
         bmesh.ops.triangulate(bm, faces=bm.faces)
@@ -183,11 +181,6 @@ def fuse(target, *tools):
 def cut(target, *tools):
     """Removes the tools from target; the tools are consumed."""
     return _boolean(target, tools, "DIFFERENCE")
-
-
-def keep(target, *tools):
-    """Keeps only what target shares with the tools; the tools are consumed."""
-    return _boolean(target, tools, "INTERSECT")
 
 
 def place(ob, location=(0.0, 0.0, 0.0), angle=0.0):
