@@ -142,6 +142,8 @@ std::string name_of(int frame)
         return "blank";
     case unknown:
         return "unknown";
+    case timed_out:
+        return "nothing in time";
     default:
         return "Image1(" + std::to_string(frame) + ")";
     }

@@ -11,8 +11,9 @@ namespace e2e {
 
 // What the picture box shows in a screenshot of the client area.
 enum : int {
-    unknown = -2, // neither one of the pictures nor the bare box
-    blank = -1,   // the box's background only, as before the first tick
+    timed_out = -3, // from the waits: what was waited for did not come in time
+    unknown = -2,   // neither one of the pictures nor the bare box
+    blank = -1,     // the box's background only, as before the first tick
     // 0 to 18: that element of Image1
 };
 

@@ -14,10 +14,6 @@
 
 namespace e2e {
 
-// Returned by the waits below when the box did not show what was waited for
-// in time.
-constexpr int timed_out = -3;
-
 // A test on its own desktop with the program started on it. Each test gets
 // a new X server, bus, window manager and program, all stopped at its end,
 // so tests run side by side and a failed one leaves nothing behind.
