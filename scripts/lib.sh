@@ -5,8 +5,10 @@ root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 
 # Packages the program needs to build and run.
 build_packages=(cmake make g++ pkg-config qt6-base-dev qt6-qpa-plugins libgtest-dev libgmock-dev)
-# What the tests add: a real X server, a window manager, input and screenshots.
-test_packages=(xvfb xauth metacity dbus-x11 xdotool x11-utils imagemagick)
+# What the tests add: a real X server, a window manager, input and window
+# properties; ImageMagick for the benchmarks' peer; Google Benchmark, so that
+# every build compiles the benchmarks too.
+test_packages=(xvfb xauth metacity dbus-x11 xdotool x11-utils imagemagick libbenchmark-dev)
 
 # need PACKAGE...: installs those that are not installed yet, through sudo
 # when not root; does nothing when all are there.
