@@ -3,26 +3,38 @@
 
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 
-# Packages the program needs to build and run.
-build_packages=(cmake make g++ pkg-config qt6-base-dev qt6-qpa-plugins libgtest-dev libgmock-dev)
-# What the tests add: a real X server, a window manager, input and window
-# properties; ImageMagick for the benchmarks' peer; Google Benchmark, so that
-# every build compiles the benchmarks too.
-test_packages=(xvfb xauth metacity dbus-x11 xdotool x11-utils imagemagick libbenchmark-dev)
+# Packages the program needs to build and run. Installed without their
+# Recommends: what a Recommends would bring that the build or the tests use
+# is named here.
+build_packages=(cmake make g++ pkg-config qt6-base-dev libgtest-dev)
+# What the tests add: a real X server, a window manager on a session bus of
+# its own (dbus-run-session), input and window properties; ImageMagick for
+# the benchmarks' peer; Google Benchmark, so that every build compiles the
+# benchmarks too.
+test_packages=(xvfb metacity dbus-daemon xdotool x11-utils imagemagick libbenchmark-dev)
 
 # need PACKAGE...: installs those that are not installed yet, through sudo
-# when not root; does nothing when all are there.
+# when not root; does nothing when all are there. Without root or sudo it
+# says what to install by hand and ends the script.
 need() {
   local missing=() p
   for p in "$@"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
   done
   ((${#missing[@]})) || return 0
+  local install=(apt-get install -y -qq --no-install-recommends "${missing[@]}")
   local sudo=()
-  [ "$(id -u)" -eq 0 ] || sudo=(sudo)
+  if [ "$(id -u)" -ne 0 ]; then
+    if ! command -v sudo >/dev/null; then
+      echo "$(basename "$0"): missing Debian packages, and no root or sudo to install them: as root, run: apt-get install --no-install-recommends ${missing[*]}" >&2
+      exit 1
+    fi
+    # sudo resets the environment: the variable goes through env.
+    sudo=(sudo)
+  fi
   echo "Installing: ${missing[*]}"
   "${sudo[@]}" apt-get update -qq
-  DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq "${missing[@]}" >/dev/null
+  "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive "${install[@]}" >/dev/null
 }
 
 # build DIR [CMAKE OPTIONS...]: configures and builds into DIR.
