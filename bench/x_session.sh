@@ -1,12 +1,14 @@
 # Sourced by scripts/bench and scripts/soak: an X server of their own
-# (Xvfb) with a window manager (metacity on its own D-Bus session, with
+# (Xvfb) with a window manager (metacity on a D-Bus session bus of its own
+# from dbus-run-session, which the programs started here share, with
 # compositing off, so that CPU figures are the program's and the X
 # server's, not a compositor's).
 
 x_pids=()
 
-# start_x_session WORKDIR: starts both, exports DISPLAY and
-# XDG_RUNTIME_DIR (in WORKDIR), and sets x_server to Xvfb's process id.
+# start_x_session WORKDIR: starts both, exports DISPLAY, XDG_RUNTIME_DIR
+# (in WORKDIR) and DBUS_SESSION_BUS_ADDRESS, and sets x_server to Xvfb's
+# process id.
 start_x_session() {
   local work=$1
   exec 3>"$work/display"
@@ -20,10 +22,18 @@ start_x_session() {
   export DISPLAY=:$(cat "$work/display")
   export XDG_RUNTIME_DIR=$work/xdg
   mkdir -p -m 700 "$XDG_RUNTIME_DIR"
-  eval "$(dbus-launch --sh-syntax)"
-  x_pids+=("$DBUS_SESSION_BUS_PID")
-  metacity --sm-disable --no-composite >"$work/metacity.log" 2>&1 &
-  x_pids+=("$!")
+  # dbus-run-session ends the bus once its one child, metacity, has ended;
+  # the shell reports the process id that metacity takes over by exec, and
+  # the bus's address.
+  dbus-run-session -- sh -c 'printf "%s %s\n" "$$" "$DBUS_SESSION_BUS_ADDRESS" >"$1.tmp" && mv "$1.tmp" "$1"
+    exec metacity --sm-disable --no-composite >>"$2" 2>&1' sh "$work/bus" "$work/metacity.log" 2>>"$work/metacity.log" &
+  x_bus_session=$!
+  for _ in $(seq 100); do [ -s "$work/bus" ] && break; sleep 0.05; done
+  [ -s "$work/bus" ] || { echo "dbus-run-session did not start:" >&2; cat "$work/metacity.log" >&2; return 1; }
+  local metacity
+  read -r metacity DBUS_SESSION_BUS_ADDRESS <"$work/bus"
+  export DBUS_SESSION_BUS_ADDRESS
+  x_pids+=("$metacity")
   for _ in $(seq 100); do
     xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && return 0
     sleep 0.05
@@ -37,4 +47,7 @@ stop_x_session() {
   local p
   for p in "${x_pids[@]}"; do kill "$p" 2>/dev/null || true; done
   x_pids=()
+  # Once metacity has gone, dbus-run-session ends the bus and itself.
+  [ -z "${x_bus_session:-}" ] || wait "$x_bus_session" 2>/dev/null || true
+  x_bus_session=
 }

@@ -10,7 +10,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cerrno>
 #include <csignal>
 #include <cstring>
 
@@ -89,7 +88,6 @@ void XSession::start()
 {
     ASSERT_TRUE(home_.isValid()) << "no temporary directory";
     ASSERT_NO_FATAL_FAILURE(start_server());
-    ASSERT_NO_FATAL_FAILURE(start_bus());
     ASSERT_NO_FATAL_FAILURE(start_window_manager());
 }
 
@@ -127,33 +125,42 @@ void XSession::start_server()
     environment_.insert("XDG_RUNTIME_DIR", home_.path());
 }
 
-void XSession::start_bus()
-{
-    // A session bus of its own for the desktop. The test ends the daemon by
-    // its process id; should the test itself be killed, --exit-with-x11
-    // still ends it when the server goes.
-    const CommandResult launched = tool("dbus-launch", {"--sh-syntax", "--exit-with-x11"});
-    ASSERT_TRUE(launched.finished && launched.status == 0) << "dbus-launch failed: " << launched.err.toStdString();
-    const QString text = QString::fromUtf8(launched.out);
-    const auto address = QRegularExpression("DBUS_SESSION_BUS_ADDRESS='([^']*)'").match(text);
-    const auto pid = QRegularExpression("DBUS_SESSION_BUS_PID=(\\d+)").match(text);
-    ASSERT_TRUE(address.hasMatch() && pid.hasMatch()) << "unexpected dbus-launch output: " << text.toStdString();
-    bus_pid_ = pid.captured(1).toLongLong();
-    environment_.insert("DBUS_SESSION_BUS_ADDRESS", address.captured(1));
-}
-
 void XSession::start_window_manager()
 {
+    // The window manager runs as the one child of dbus-run-session, which
+    // starts a session bus for it and ends the bus once it has ended, so the
+    // bus lives exactly as long as the window manager. The shell first
+    // reports its own process id, which metacity takes over by exec, and the
+    // bus's address; the program under test is given the same bus, so that
+    // nothing in the desktop starts a bus of its own.
+    //
+    // dbus-run-session itself gets no signal when the test ends: killed, it
+    // would leave its bus behind. Should the test be killed, the X server
+    // goes, metacity with it, and dbus-run-session then ends the bus.
     QProcessEnvironment environment = environment_;
     environment.insert("GSETTINGS_BACKEND", "memory"); // its defaults, and no writes to the user's settings
     environment.insert("NO_AT_BRIDGE", "1");           // no accessibility bus to start and clean up
-    end_with_the_test(window_manager_);
+    const QString log = home_.filePath("metacity.log");
     window_manager_.setProcessEnvironment(environment);
-    window_manager_.setStandardOutputFile(home_.filePath("metacity.log"));
-    window_manager_.setStandardErrorFile(home_.filePath("metacity.log"), QIODevice::Append);
-    window_manager_.start("metacity", {"--replace"});
+    window_manager_.setStandardErrorFile(log);
+    window_manager_.start("dbus-run-session",
+                          {"--", "sh", "-c",
+                           R"(printf '%s %s\n' "$$" "$DBUS_SESSION_BUS_ADDRESS"; exec metacity --replace >>"$1" 2>&1)",
+                           "sh", log});
     ASSERT_TRUE(window_manager_.waitForStarted(10000))
-        << "cannot start metacity: " << window_manager_.errorString().toStdString();
+        << "cannot start dbus-run-session: " << window_manager_.errorString().toStdString();
+    QByteArray line;
+    poll_until(
+        [&] {
+            window_manager_.waitForReadyRead(100);
+            line += window_manager_.readAllStandardOutput();
+            return line.contains('\n') || window_manager_.state() == QProcess::NotRunning;
+        },
+        20000);
+    const auto started = QRegularExpression("^(\\d+) (\\S+)\n").match(QString::fromUtf8(line));
+    ASSERT_TRUE(started.hasMatch()) << "no session bus for metacity; the log:\n" << file_text(log).toStdString();
+    window_manager_pid_ = started.captured(1).toLongLong();
+    environment_.insert("DBUS_SESSION_BUS_ADDRESS", started.captured(2));
 
     // A window manager that manages the screen names its check window on the
     // root window.
@@ -207,16 +214,25 @@ QImage XSession::grab(const QRect& area) const
 
 void XSession::stop_server() { stop_process(server_); }
 
+void XSession::stop_window_manager()
+{
+    if (window_manager_.state() == QProcess::NotRunning || window_manager_.waitForFinished(0))
+        return; // ended with the X server, say
+    // dbus-run-session ends its bus, then itself, once metacity has ended.
+    if (window_manager_pid_ > 0) {
+        for (const int signal : {SIGTERM, SIGKILL}) {
+            ::kill(static_cast<pid_t>(window_manager_pid_), signal);
+            if (window_manager_.waitForFinished(3000))
+                return;
+        }
+    }
+    stop_process(window_manager_, 0);
+}
+
 void XSession::stop()
 {
-    stop_process(window_manager_);
-    if (bus_pid_ > 0) {
-        // The daemon leads a process group of its own, which also holds any
-        // service it started on demand.
-        if (::kill(-static_cast<pid_t>(bus_pid_), SIGTERM) != 0 && errno == ESRCH)
-            ::kill(static_cast<pid_t>(bus_pid_), SIGTERM);
-        bus_pid_ = 0;
-    }
+    stop_window_manager();
+    window_manager_pid_ = 0;
     stop_process(server_);
     pixels_ = nullptr;
     framebuffer_.close(); // unmaps it

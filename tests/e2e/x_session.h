@@ -35,8 +35,8 @@ void end_with_the_test(QProcess& process);
 // end within `grace_ms`.
 void stop_process(QProcess& process, int grace_ms = 3000);
 
-// A desktop of its own for one test: an Xvfb server on a free display, a
-// private D-Bus session bus and metacity managing the screen. Everything it
+// A desktop of its own for one test: an Xvfb server on a free display, and
+// metacity managing the screen on a private D-Bus session bus. Everything it
 // starts is stopped by stop() or the destructor, also after a failed test.
 class XSession {
 public:
@@ -73,8 +73,8 @@ public:
 private:
     void start_server();
     void map_framebuffer(const QString& path);
-    void start_bus();
     void start_window_manager();
+    void stop_window_manager();
 
     QTemporaryDir home_; // runtime directory of the desktop's programs, and logs
     QFile framebuffer_; // the server's screen as an XWD file, mapped
@@ -83,7 +83,7 @@ private:
     qsizetype bytes_per_line_ = 0;
     QProcess server_;
     QProcess window_manager_;
-    qint64 bus_pid_ = 0;
+    qint64 window_manager_pid_ = 0; // metacity, the child of dbus-run-session
     QString display_;
     QProcessEnvironment environment_;
 };
