@@ -8,10 +8,12 @@ root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 # is named here.
 build_packages=(cmake make g++ pkg-config qt6-base-dev libgtest-dev)
 # What the tests add: a real X server, a window manager on a session bus of
-# its own (dbus-run-session), input and window properties; ImageMagick for
-# the benchmarks' peer; Google Benchmark, so that every build compiles the
-# benchmarks too.
-test_packages=(xvfb metacity dbus-daemon xdotool x11-utils imagemagick libbenchmark-dev)
+# its own (dbus-run-session, in dbus-daemon), input and window properties;
+# ImageMagick for the benchmarks' peer; Google Benchmark, so that every build
+# compiles the benchmarks too. metacity's settings library needs a package
+# that provides a session bus: dbus-x11 is the light one (without it apt
+# picks dbus-user-session, which brings systemd).
+test_packages=(xvfb metacity dbus-daemon dbus-x11 xdotool x11-utils imagemagick libbenchmark-dev)
 
 # need PACKAGE...: installs those that are not installed yet, through sudo
 # when not root; does nothing when all are there. Without root or sudo it
