@@ -28,7 +28,7 @@ need() {
   local sudo=()
   if [ "$(id -u)" -ne 0 ]; then
     if ! command -v sudo >/dev/null; then
-      echo "$(basename "$0"): missing Debian packages, and no root or sudo to install them: as root, run: apt-get install --no-install-recommends ${missing[*]}" >&2
+      echo "scripts/$(basename "$0"): missing Debian packages and no root or sudo to install them; as root, run: apt-get install --no-install-recommends ${missing[*]}" >&2
       exit 1
     fi
     # sudo resets the environment: the variable goes through env.
