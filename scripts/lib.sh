@@ -4,7 +4,7 @@
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 
 # Packages the program needs to build and run.
-build_packages=(cmake make g++ pkg-config qt6-base-dev qt6-qpa-plugins libgtest-dev libgmock-dev)
+build_packages=(cmake make g++ pkg-config qt6-base-dev qt6-qpa-plugins libxcb1-dev libgtest-dev libgmock-dev)
 # What the tests add: a real X server, a window manager, input and window
 # properties; ImageMagick for the benchmarks' peer; Google Benchmark, so that
 # every build compiles the benchmarks too.
