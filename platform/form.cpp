@@ -20,9 +20,10 @@ void Form::show_centred()
     // Placed here rather than left to the window manager: not every one
     // centres a new window. Where the frame's size cannot be had before the
     // window is shown, the client area alone is centred. A window manager
-    // that answers at all does so within milliseconds; waiting longer would
-    // only delay the start.
-    const QMargins frame = frame_extents_before_mapping(*this, 200).value_or(QMargins());
+    // answers within a few milliseconds; one that has only just started on
+    // a busy machine can take hundreds. The whole second is spent only with
+    // one that claims to answer and never does.
+    const QMargins frame = frame_extents_before_mapping(*this, 1000).value_or(QMargins());
     QRect whole = QRect(QPoint(0, 0), size()).marginsAdded(frame);
     whole.moveCenter(screen()->geometry().center());
     setGeometry(whole.marginsRemoved(frame));
