@@ -1,5 +1,6 @@
 #include "window.h"
 
+#include "platform/display.h"
 #include "platform/runtime_error.h"
 
 #include <QApplication>
@@ -33,9 +34,8 @@ void on_message(QtMsgType type, const QMessageLogContext&, const QString& messag
 
 int main(int, char** argv)
 {
-    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM") && !qEnvironmentVariableIsSet("DISPLAY") &&
-        !qEnvironmentVariableIsSet("WAYLAND_DISPLAY")) {
-        std::fprintf(stderr, "tarnwick_valve: no display: DISPLAY is not set, so there is no screen to open the window on\n");
+    if (const QString missing = platform::choose_display(); !missing.isEmpty()) {
+        std::fprintf(stderr, "tarnwick_valve: %s\n", qPrintable(missing));
         return 1;
     }
     qInstallMessageHandler(on_message);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "destroy_watch.h"
+
 #include <QSize>
 #include <QString>
 #include <QWidget>
@@ -16,8 +18,9 @@ class Form : public QWidget {
 public:
     Form(const QString& caption, QSize client);
 
-    // Shows the window with its client area centred on the screen, and asks
-    // for it to be made active.
+    // Shows the window centred on the screen, title bar and frame included
+    // where the window manager tells the frame's size beforehand (the client
+    // area alone where it does not), and asks for it to be made active.
     void show_centred();
 
 signals:
@@ -28,6 +31,7 @@ protected:
 
 private:
     bool activated_ = false;
+    DestroyWatch destroy_watch_{*this};
 };
 
 } // namespace platform

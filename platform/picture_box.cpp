@@ -3,6 +3,7 @@
 #include <QImage>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPalette>
 #include <QPainter>
 
 #include <cmath>
@@ -21,6 +22,13 @@ std::int16_t button_state(Qt::MouseButtons buttons)
                                      (buttons & Qt::MiddleButton ? 4 : 0));
 }
 
+// The pixel under the pointer, relative to the box.
+QPoint pixel(const QMouseEvent* event)
+{
+    return QPoint(static_cast<int>(std::floor(event->position().x())),
+                  static_cast<int>(std::floor(event->position().y())));
+}
+
 std::int16_t shift_state(Qt::KeyboardModifiers modifiers)
 {
     return static_cast<std::int16_t>((modifiers & Qt::ShiftModifier ? 1 : 0) |
@@ -32,8 +40,15 @@ std::int16_t shift_state(Qt::KeyboardModifiers modifiers)
 
 PictureBox::PictureBox(QSize size, QSizeF scale, QWidget* parent) : QFrame(parent), scale_(scale)
 {
-    setFrameStyle(QFrame::Panel | QFrame::Sunken);
-    setLineWidth(2);
+    // A sunken edge 2 pixels wide in two tones along each side: on the top
+    // and the left an outer shadow grey and an inner line close to black.
+    // Fusion's palette has a mid grey for the inner line, so the box sets
+    // both tones itself.
+    setFrameStyle(QFrame::WinPanel | QFrame::Sunken);
+    QPalette tones = palette();
+    tones.setColor(QPalette::Dark, edge_shadow);
+    tones.setColor(QPalette::Shadow, edge_dark_shadow);
+    setPalette(tones);
     setFixedSize(size);
     setFocusPolicy(Qt::StrongFocus);
     setMouseTracking(true);
@@ -93,14 +108,25 @@ void PictureBox::keyPressEvent(QKeyEvent* event)
         emit KeyPress(static_cast<std::int16_t>(c.unicode()));
 }
 
+bool PictureBox::on_inside(const QMouseEvent* event) const
+{
+    return contentsRect().contains(pixel(event));
+}
+
 void PictureBox::mousePressEvent(QMouseEvent* event)
 {
+    last_press_inside_ = on_inside(event);
+    if (!last_press_inside_)
+        return; // the edge: Qt still grabs the mouse, but nothing is captured for the handlers
+    captured_ = true;
     if (clicks(event->button()))
         pressed_ = true;
 }
 
 void PictureBox::mouseReleaseEvent(QMouseEvent* event)
 {
+    if (event->buttons() == Qt::NoButton)
+        captured_ = false;
     if (clicks(event->button()) && pressed_) {
         pressed_ = false;
         emit Click();
@@ -109,8 +135,12 @@ void PictureBox::mouseReleaseEvent(QMouseEvent* event)
 
 void PictureBox::mouseDoubleClickEvent(QMouseEvent* event)
 {
-    // The second press of a double-click; its first click was a Click.
-    if (clicks(event->button())) {
+    // Qt sends this in place of the second press of a double-click. Only
+    // two presses on the inside make one; when the first was on the edge,
+    // this is a first press, and its release makes a click.
+    const bool first_inside = last_press_inside_;
+    mousePressEvent(event);
+    if (first_inside && pressed_) {
         pressed_ = false;
         emit DblClick();
     }
@@ -118,8 +148,11 @@ void PictureBox::mouseDoubleClickEvent(QMouseEvent* event)
 
 void PictureBox::mouseMoveEvent(QMouseEvent* event)
 {
-    const QPoint p(static_cast<int>(std::floor(event->position().x())),
-                   static_cast<int>(std::floor(event->position().y())));
+    if (event->buttons() == Qt::NoButton)
+        captured_ = false;
+    if (!captured_ && !on_inside(event))
+        return;
+    const QPoint p = pixel(event);
     emit MouseMove(button_state(event->buttons()), shift_state(event->modifiers()), scale_x(p.x()), scale_y(p.y()));
 }
 

@@ -3,10 +3,11 @@
 
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 
-# Packages the program needs to build and run. Installed without their
-# Recommends: what a Recommends would bring that the build or the tests use
-# is named here.
-build_packages=(cmake make g++ pkg-config qt6-base-dev libgtest-dev)
+# Packages the program needs to build and run (libxcb1-dev: the window asks
+# the X server and the window manager directly for what Qt does not give).
+# Installed without their Recommends: what a Recommends would bring that the
+# build or the tests use is named here.
+build_packages=(cmake make g++ pkg-config qt6-base-dev libxcb1-dev libgtest-dev)
 # What the tests add: a real X server, a window manager on a session bus of
 # its own (dbus-run-session, in dbus-daemon), input and window properties;
 # ImageMagick for the benchmarks' peer; Google Benchmark, so that every build

@@ -11,21 +11,32 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <vector>
+
 namespace {
 
 int argc = 1;
 char name[] = "window_test";
 char* argv[] = {name, nullptr};
 
-class WindowTest : public testing::Test {
+class QtTest : public testing::Test {
 protected:
     static void SetUpTestSuite()
     {
         if (!QApplication::instance())
             new QApplication(argc, argv);
     }
+};
+
+class WindowTest : public QtTest {
+protected:
     Window window;
 };
+
+// A box of its own: the window's would hand Esc to the handler, which ends
+// the program.
+using PictureBoxTest = QtTest;
 
 void send_mouse(QWidget& w, QEvent::Type type, QPoint at, Qt::MouseButton button, Qt::MouseButtons held)
 {
@@ -112,15 +123,10 @@ TEST_F(WindowTest, PictureBoxDrawsThePictureAtTheInsideTopLeft)
     EXPECT_EQ(colour.copy(2, 2, 800, 600), *window.Image1.element(0));
 }
 
-// A box of its own: the window's would hand Esc to the handler, which ends
-// the program.
-TEST_F(WindowTest, PictureBoxReportsCharactersClicksAndMovesInItsOwnScale)
+TEST_F(PictureBoxTest, ReportsTypedCharacters)
 {
     platform::PictureBox box(design::picture_box, QSizeF(design::scale_width, design::scale_height), nullptr);
     QSignalSpy keys(&box, &platform::PictureBox::KeyPress);
-    QSignalSpy clicks(&box, &platform::PictureBox::Click);
-    QSignalSpy double_clicks(&box, &platform::PictureBox::DblClick);
-    QSignalSpy moves(&box, &platform::PictureBox::MouseMove);
 
     QTest::keyClick(&box, Qt::Key_Period);
     QTest::keyClick(&box, Qt::Key_Escape);
@@ -130,26 +136,99 @@ TEST_F(WindowTest, PictureBoxReportsCharactersClicksAndMovesInItsOwnScale)
     EXPECT_EQ(keys[0][0].value<std::int16_t>(), '.');
     EXPECT_EQ(keys[1][0].value<std::int16_t>(), 27);
     EXPECT_EQ(keys[2][0].value<std::int16_t>(), '!');
+}
 
-    for (Qt::MouseButton button : {Qt::LeftButton, Qt::RightButton, Qt::MiddleButton}) {
-        send_mouse(box, QEvent::MouseButtonPress, {50, 50}, button, button);
-        send_mouse(box, QEvent::MouseButtonRelease, {50, 50}, button, Qt::NoButton);
+namespace {
+
+struct MouseInput {
+    QEvent::Type type;
+    QPoint at; // relative to the box; its inside runs from (2, 2) to (1014, 742)
+    Qt::MouseButton button;
+    Qt::MouseButtons held; // after the event
+};
+
+struct ReportedMove {
+    std::int16_t button;
+    float x, y;
+};
+
+struct MouseCase {
+    const char* name;
+    std::vector<MouseInput> inputs;
+    int clicks;
+    int double_clicks;
+    std::vector<ReportedMove> moves;
+};
+
+constexpr auto press = QEvent::MouseButtonPress;
+constexpr auto release = QEvent::MouseButtonRelease;
+constexpr auto second_press = QEvent::MouseButtonDblClick;
+constexpr auto move = QEvent::MouseMove;
+constexpr Qt::MouseButton left = Qt::LeftButton, right = Qt::RightButton, middle = Qt::MiddleButton,
+                          none = Qt::NoButton;
+
+// A pixel of the inside in the box's own scale.
+constexpr float x_of(int pixel) { return (pixel - 2) * design::scale_width / 1013; }
+constexpr float y_of(int pixel) { return (pixel - 2) * design::scale_height / 741; }
+
+} // namespace
+
+// Clicks, double-clicks and moves as the box reports them: the inside is the
+// box, the 2-pixel edge is not, and a press on the inside captures the
+// mouse until its button is released.
+TEST_F(PictureBoxTest, ReportsClicksAndMovesOnTheInsideInItsOwnScale)
+{
+    const MouseCase cases[] = {
+        {"left and right buttons click, the middle one does not",
+         {{press, {50, 50}, left, left}, {release, {50, 50}, left, none},
+          {press, {50, 50}, right, right}, {release, {50, 50}, right, none},
+          {press, {50, 50}, middle, middle}, {release, {50, 50}, middle, none}},
+         2, 0, {}},
+        {"the first click of a double-click is a click",
+         {{press, {50, 50}, left, left}, {release, {50, 50}, left, none},
+          {second_press, {50, 50}, left, left}, {release, {50, 50}, left, none}},
+         1, 1, {}},
+        {"the inside's corners span the scale",
+         {{move, {2, 2}, none, none}, {move, {1014, 742}, none, none}},
+         0, 0, {{0, 0.0f, 0.0f}, {0, x_of(1014), y_of(742)}}},
+        {"moves over the edge are not reported",
+         {{move, {1, 1}, none, none}, {move, {0, 300}, none, none}, {move, {300, 1}, none, none},
+          {move, {1015, 743}, none, none}},
+         0, 0, {}},
+        {"clicks and double-clicks on the edge are none",
+         {{press, {1, 100}, left, left}, {release, {1, 100}, left, none},
+          {press, {100, 1}, left, left}, {release, {100, 1}, left, none},
+          {second_press, {100, 1}, left, left}, {release, {100, 1}, left, none}},
+         0, 0, {}},
+        {"a first press on the edge makes the second a click",
+         {{press, {1, 50}, left, left}, {release, {1, 50}, left, none},
+          {second_press, {2, 50}, left, left}, {release, {2, 50}, left, none}},
+         1, 0, {}},
+        {"a press on the inside captures the mouse until released",
+         {{press, {50, 50}, left, left}, {move, {-98, 2}, none, left}, {move, {1, 1}, none, left},
+          {release, {-98, 2}, left, none}, {move, {-98, 2}, none, none}},
+         1, 0, {{1, x_of(-98), 0.0f}, {1, x_of(1), y_of(1)}}},
+        {"a press on the edge captures nothing",
+         {{press, {1, 50}, left, left}, {move, {-98, 2}, none, left}, {move, {50, 50}, none, left},
+          {release, {50, 50}, left, none}},
+         0, 0, {{1, x_of(50), y_of(50)}}},
+    };
+    for (const MouseCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        platform::PictureBox box(design::picture_box, QSizeF(design::scale_width, design::scale_height), nullptr);
+        QSignalSpy clicks(&box, &platform::PictureBox::Click);
+        QSignalSpy double_clicks(&box, &platform::PictureBox::DblClick);
+        QSignalSpy moves(&box, &platform::PictureBox::MouseMove);
+        for (const MouseInput& input : c.inputs)
+            send_mouse(box, input.type, input.at, input.button, input.held);
+
+        EXPECT_EQ(clicks.size(), c.clicks);
+        EXPECT_EQ(double_clicks.size(), c.double_clicks);
+        EXPECT_EQ(moves.size(), qsizetype(c.moves.size()));
+        for (qsizetype i = 0; i < std::min(moves.size(), qsizetype(c.moves.size())); ++i) {
+            EXPECT_EQ(moves[i][0].value<std::int16_t>(), c.moves[i].button) << "move " << i;
+            EXPECT_FLOAT_EQ(moves[i][2].toFloat(), c.moves[i].x) << "move " << i;
+            EXPECT_FLOAT_EQ(moves[i][3].toFloat(), c.moves[i].y) << "move " << i;
+        }
     }
-    EXPECT_EQ(clicks.size(), 2) << "left and right click, middle does not";
-    send_mouse(box, QEvent::MouseButtonPress, {50, 50}, Qt::LeftButton, Qt::LeftButton);
-    send_mouse(box, QEvent::MouseButtonRelease, {50, 50}, Qt::LeftButton, Qt::NoButton);
-    send_mouse(box, QEvent::MouseButtonDblClick, {50, 50}, Qt::LeftButton, Qt::LeftButton);
-    EXPECT_EQ(clicks.size(), 3) << "the first click of a double-click is a click";
-    EXPECT_EQ(double_clicks.size(), 1);
-
-    send_mouse(box, QEvent::MouseMove, {2, 2}, Qt::NoButton, Qt::NoButton);
-    send_mouse(box, QEvent::MouseMove, {2 + 1013, 2 + 741}, Qt::NoButton, Qt::NoButton);
-    send_mouse(box, QEvent::MouseMove, {-98, 2}, Qt::NoButton, Qt::LeftButton); // captured, left of the box
-    ASSERT_EQ(moves.size(), 3);
-    EXPECT_EQ(moves[0][2].toFloat(), 0.0f);
-    EXPECT_EQ(moves[0][3].toFloat(), 0.0f);
-    EXPECT_FLOAT_EQ(moves[1][2].toFloat(), 14.955003f);
-    EXPECT_FLOAT_EQ(moves[1][3].toFloat(), 14.925012f);
-    EXPECT_FLOAT_EQ(moves[2][2].toFloat(), -100 * 14.955003f / 1013);
-    EXPECT_EQ(moves[2][0].value<std::int16_t>(), 1) << "left button held";
 }

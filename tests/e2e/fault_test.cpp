@@ -4,47 +4,66 @@
 #include "program_test.h"
 
 #include <QFile>
+#include <QStringList>
 #include <QTemporaryDir>
+
+#include <ostream>
 
 namespace e2e {
 namespace {
 
+// A user's environment when there is no X screen to open: the variables
+// that choose one, as NAME=VALUE, and a part of the line the program must
+// say, which names the reason.
+struct NoScreenCase {
+    const char* name;
+    QStringList environment;
+    const char* said;
+};
+
+std::ostream& operator<<(std::ostream& out, const NoScreenCase& c) { return out << c.name; }
+
 // The program started in the environment of this test less any display,
-// and with `display` as DISPLAY when given.
-CommandResult start_without_a_screen(const QString& display)
+// with the case's variables added.
+CommandResult start_without_a_screen(const NoScreenCase& c)
 {
     QTemporaryDir runtime;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
         environment.remove(name);
-    if (!display.isEmpty())
-        environment.insert("DISPLAY", display);
+    for (const QString& variable : c.environment)
+        environment.insert(variable.section('=', 0, 0), variable.section('=', 1));
     environment.insert("XDG_RUNTIME_DIR", runtime.path());
     return run_command(TARNWICK_PROGRAM, {}, environment, 20000);
 }
 
-// The DISPLAY a user might have when there is no screen to open: none at
-// all, or one that no server answers on.
-class NoScreenTest : public ::testing::TestWithParam<const char*> {};
+class NoScreenTest : public ::testing::TestWithParam<NoScreenCase> {};
 
-TEST_P(NoScreenTest, SaysSoInOneLineAndEndsWithStatus1)
+TEST_P(NoScreenTest, SaysWhyInOneLineAndEndsWithStatus1)
 {
-    const QString display = QString::fromLatin1(GetParam());
-    if (!display.isEmpty()) {
-        ASSERT_FALSE(QFile::exists("/tmp/.X11-unix/X" + display.mid(1))) << "a server listens on " << GetParam();
-    }
+    const NoScreenCase& c = GetParam();
+    for (const QString& variable : c.environment)
+        if (variable.startsWith("DISPLAY=:")) {
+            ASSERT_FALSE(QFile::exists("/tmp/.X11-unix/X" + variable.section(':', 1)))
+                << "a server listens on " << variable.toStdString();
+        }
 
-    const CommandResult ended = start_without_a_screen(display);
+    const CommandResult ended = start_without_a_screen(c);
     ASSERT_TRUE(ended.finished) << "still running after 20 s";
     EXPECT_EQ(ended.status, 1);
-    EXPECT_TRUE(ended.err.endsWith('\n') && ended.err.count('\n') == 1 && ended.err.trimmed().size() > 0)
-        << "stderr: " << ended.err.toStdString();
+    EXPECT_TRUE(ended.err.endsWith('\n') && ended.err.count('\n') == 1) << "stderr: " << ended.err.toStdString();
+    EXPECT_TRUE(ended.err.contains(c.said)) << "stderr: " << ended.err.toStdString();
     EXPECT_EQ(ended.out.toStdString(), "");
 }
 
-INSTANTIATE_TEST_SUITE_P(Faults, NoScreenTest, ::testing::Values("", ":4711"), [](const auto& info) {
-    return std::string(info.param[0] ? "DisplayWithoutAServer" : "NoDisplay");
-});
+INSTANTIATE_TEST_SUITE_P(
+    Faults, NoScreenTest,
+    ::testing::Values(NoScreenCase{"NoDisplay", {}, "DISPLAY is not set"},
+                      NoScreenCase{"EmptyDisplay", {"DISPLAY="}, "DISPLAY is not set"},
+                      NoScreenCase{"DisplayWithoutAServer", {"DISPLAY=:4711"}, "could not connect to display :4711"},
+                      NoScreenCase{"XChosenWithoutDisplay", {"QT_QPA_PLATFORM=xcb"}, "DISPLAY is not set"},
+                      NoScreenCase{"WaylandOnly", {"WAYLAND_DISPLAY=wayland-0"}, "needs an X server"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 using ServerGoneTest = ProgramTest;
 

@@ -7,6 +7,11 @@
 
 #include <gtest/gtest.h>
 
+#include <xcb/xcb.h>
+
+#include <cstdlib>
+#include <cstring>
+
 namespace e2e {
 
 int number_after(const QString& text, const QString& label)
@@ -23,7 +28,9 @@ void Program::start()
 {
     ASSERT_TRUE(output_.isValid());
     end_with_the_test(process_);
-    process_.setProcessEnvironment(session_.environment());
+    QProcessEnvironment environment = session_.environment();
+    environment.insert(environment_);
+    process_.setProcessEnvironment(environment);
     process_.setStandardOutputFile(output_.filePath("stdout"));
     process_.setStandardErrorFile(output_.filePath("stderr"));
     process_.start(TARNWICK_PROGRAM, QStringList());
@@ -87,6 +94,29 @@ void Program::click(int button, int times) const
 {
     session_.tool("xdotool",
                   {"click", "--repeat", QString::number(times), "--delay", "60", QString::number(button)});
+}
+
+void Program::request_close() const
+{
+    xcb_connection_t* connection = xcb_connect(session_.display().toLatin1().constData(), nullptr);
+    ASSERT_EQ(xcb_connection_has_error(connection), 0) << "cannot connect to " << session_.display().toStdString();
+    const auto atom = [connection](const char* name) {
+        xcb_intern_atom_reply_t* reply =
+            xcb_intern_atom_reply(connection, xcb_intern_atom(connection, false, std::strlen(name), name), nullptr);
+        const xcb_atom_t found = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
+        std::free(reply);
+        return found;
+    };
+    xcb_client_message_event_t message{};
+    message.response_type = XCB_CLIENT_MESSAGE;
+    message.format = 32;
+    message.window = window_.toUInt(nullptr, 0);
+    message.type = atom("WM_PROTOCOLS");
+    message.data.data32[0] = atom("WM_DELETE_WINDOW");
+    message.data.data32[1] = XCB_CURRENT_TIME;
+    xcb_send_event(connection, false, message.window, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char*>(&message));
+    xcb_flush(connection);
+    xcb_disconnect(connection);
 }
 
 bool Program::running() const

@@ -5,6 +5,7 @@
 #include <QImage>
 #include <QPoint>
 #include <QProcess>
+#include <QProcessEnvironment>
 #include <QRect>
 #include <QString>
 #include <QTemporaryDir>
@@ -22,6 +23,9 @@ public:
     ~Program();
     Program(const Program&) = delete;
     Program& operator=(const Program&) = delete;
+
+    // Adds a variable to the session's environment for the program's start.
+    void set_environment(const QString& name, const QString& value) { environment_.insert(name, value); }
 
     // Starts the program and waits until its window is shown and active.
     // Reports failures through GoogleTest.
@@ -44,6 +48,9 @@ public:
     void move_to(QPoint client_point) const;
     void move_by(QPoint offset) const;
     void click(int button, int times = 1) const;
+    // Asks the program to close its window, as the window manager does for
+    // a taskbar's Close: the ICCCM message WM_DELETE_WINDOW.
+    void request_close() const;
 
     // Waits for the program to end; false if it still runs after
     // `timeout_ms`.
@@ -55,6 +62,7 @@ public:
 
 private:
     const XSession& session_;
+    QProcessEnvironment environment_; // added to the session's
     QTemporaryDir output_;
     mutable QProcess process_; // mutable: asking whether it still runs reaps it
     QString window_;

@@ -6,6 +6,8 @@
 #include <QRegularExpression>
 #include <QThread>
 
+#include <set>
+
 #include <cstdio>
 
 namespace e2e {
@@ -137,6 +139,35 @@ int ProgramTest::settled_frame(int still_ms, int timeout_ms)
                                                  << " ms; seen: " << history();
     } while (clock.elapsed() < ms);
     return ::testing::AssertionSuccess();
+}
+
+::testing::AssertionResult ProgramTest::ticks_fast(int timeout_ms)
+{
+    // At one tick per 500 ms the box could show at most one new drawing per
+    // 500 ms; fast ticks show a new one at nearly every screenshot.
+    std::set<int> drawings;
+    QElapsedTimer clock;
+    clock.start();
+    while (clock.elapsed() < timeout_ms) {
+        drawings.insert(frame());
+        if (drawings.size() >= 8 && qint64(drawings.size()) > clock.elapsed() / 500 + 2)
+            return ::testing::AssertionSuccess();
+    }
+    return ::testing::AssertionFailure() << drawings.size() << " distinct pictures in " << clock.elapsed()
+                                         << " ms; seen: " << history();
+}
+
+::testing::AssertionResult ProgramTest::ticks_slow(int ms)
+{
+    std::set<int> drawings;
+    QElapsedTimer clock;
+    clock.start();
+    while (clock.elapsed() < ms)
+        drawings.insert(frame());
+    if (qint64(drawings.size()) <= ms / 500 + 2)
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << drawings.size() << " distinct pictures in " << clock.elapsed()
+                                         << " ms; seen: " << history();
 }
 
 } // namespace e2e

@@ -37,6 +37,10 @@ protected:
     int settled_frame(int still_ms = 1300, int timeout_ms = 10000);
     // Whether the box shows `expected` at every look during `ms`.
     ::testing::AssertionResult keeps_showing(int expected, int ms);
+    // Whether the animation comes to run at the fastest tick rate within
+    // `timeout_ms`, or runs no faster than a tick per 500 ms during `ms`.
+    ::testing::AssertionResult ticks_fast(int timeout_ms = 6000);
+    ::testing::AssertionResult ticks_slow(int ms = 1500);
 
     // The frames seen so far, each with its time since the program's window
     // was shown, for failure messages.

@@ -1,6 +1,7 @@
 // Steering the animation as a user does: typed characters, clicks and mouse
 // moves on the picture box, watched through screenshots.
 
+#include "polling.h"
 #include "program_test.h"
 
 #include <QElapsedTimer>
@@ -104,6 +105,16 @@ INSTANTIATE_TEST_SUITE_P(Ends, EndTest,
                                                    [](const Program& p) {
                                                        p.move_to(on_the_box);
                                                        p.click(1, 2);
+                                                   }},
+                                           EndCase{"CloseRequest",
+                                                   [](const Program& p) {
+                                                       // Qt 6.4 on X now and then loses a
+                                                       // window's first WM_DELETE_WINDOW (a bare
+                                                       // QWidget's too); a user would click again.
+                                                       for (int i = 0; i < 3 && p.running(); ++i) {
+                                                           p.request_close();
+                                                           poll_until([&] { return !p.running(); }, 2000);
+                                                       }
                                                    }}),
                          [](const auto& info) { return std::string(info.param.name); });
 
@@ -111,18 +122,7 @@ TEST_F(SteeringTest, MouseMoveOverTheBoxMakesTheTicksFast)
 {
     ASSERT_NE(wait_for_drawing(), timed_out) << "seen: " << history();
     program.move_to(on_the_box);
-
-    // At one tick per 500 ms the box could show at most one new drawing per
-    // 500 ms; fast ticks show a new one at nearly every screenshot.
-    std::set<int> drawings;
-    QElapsedTimer clock;
-    clock.start();
-    bool fast = false;
-    while (!fast && clock.elapsed() < 6000) {
-        drawings.insert(frame());
-        fast = drawings.size() >= 8 && int(drawings.size()) > clock.elapsed() / 500 + 2;
-    }
-    EXPECT_TRUE(fast) << drawings.size() << " distinct pictures in " << clock.elapsed() << " ms; seen: " << history();
+    EXPECT_TRUE(ticks_fast());
 }
 
 TEST_F(SteeringTest, InMouseModeOneMovesStepAndASecondClickResumesTheRun)

@@ -4,7 +4,9 @@
 #include "polling.h"
 #include "program_test.h"
 
+#include <QMargins>
 #include <QString>
+#include <QStringList>
 
 #include <cstdio>
 #include <vector>
@@ -41,16 +43,26 @@ TEST_F(WindowTest, OffersNoCloseMinimiseMaximiseOrResize)
         EXPECT_FALSE(actions.contains(forbidden)) << forbidden << " in " << actions.toStdString();
 }
 
-TEST_F(WindowTest, ClientAreaIsFixedAtItsSizeAndCentredAndTheOnlyWindowShown)
+TEST_F(WindowTest, ClientAreaIsFixedAtItsSizeTheWholeFrameCentredAndTheOnlyWindowShown)
 {
     const QRect client = program.client_area();
     EXPECT_EQ(client.size(), QSize(636, 538));
 
+    // The window manager's frame around it, title bar included: xprop prints
+    // _NET_FRAME_EXTENTS = left, right, top, bottom.
+    const QString extents = property(session, program.window(), "_NET_FRAME_EXTENTS");
+    const QStringList sides = extents.section('=', 1).split(',');
+    ASSERT_EQ(sides.size(), 4) << extents.toStdString();
+    const QMargins frame(sides[0].toInt(), sides[2].toInt(), sides[1].toInt(), sides[3].toInt());
+    ASSERT_GT(frame.top(), 0) << "no title bar: " << extents.toStdString();
+    const QRect whole = client.marginsAdded(frame);
+
     const QString root = QString::fromLatin1(session.tool("xwininfo", {"-root"}).out);
     const QSize screen(number_after(root, "Width"), number_after(root, "Height"));
     ASSERT_EQ(screen, QSize(1024, 768));
-    EXPECT_NEAR(client.center().x(), QRect(QPoint(0, 0), screen).center().x(), 1);
-    EXPECT_NEAR(client.center().y(), QRect(QPoint(0, 0), screen).center().y(), 1);
+    // Twice the centre, so that half pixels count exactly.
+    EXPECT_NEAR(whole.left() + whole.right(), screen.width() - 1, 2) << "frame " << whole.x() << "," << whole.y();
+    EXPECT_NEAR(whole.top() + whole.bottom(), screen.height() - 1, 2) << "frame " << whole.x() << "," << whole.y();
 
     // The user cannot make it larger either: the window manager keeps to the
     // fixed size when asked for another.

@@ -1,0 +1,120 @@
+#include "frame_extents.h"
+
+#include <QElapsedTimer>
+#include <QGuiApplication>
+#include <QThread>
+
+#include <xcb/xcb.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+
+namespace platform {
+
+namespace {
+
+// A reply of xcb, which the caller frees.
+template <typename Reply>
+using Owned = std::unique_ptr<Reply, decltype(&std::free)>;
+
+template <typename Reply>
+Owned<Reply> owned(Reply* reply)
+{
+    return Owned<Reply>(reply, &std::free);
+}
+
+xcb_atom_t atom(xcb_connection_t* connection, xcb_intern_atom_cookie_t cookie)
+{
+    const auto reply = owned(xcb_intern_atom_reply(connection, cookie, nullptr));
+    return reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
+}
+
+xcb_intern_atom_cookie_t ask_atom(xcb_connection_t* connection, const char* name)
+{
+    return xcb_intern_atom(connection, false, static_cast<std::uint16_t>(std::strlen(name)), name);
+}
+
+bool supported(xcb_connection_t* connection, xcb_window_t root, xcb_atom_t list, xcb_atom_t wanted)
+{
+    const auto reply =
+        owned(xcb_get_property_reply(connection, xcb_get_property(connection, false, root, list, XCB_ATOM_ATOM, 0, 4096), nullptr));
+    if (!reply || reply->format != 32)
+        return false;
+    const auto* atoms = static_cast<const xcb_atom_t*>(xcb_get_property_value(reply.get()));
+    const int count = xcb_get_property_value_length(reply.get()) / 4;
+    for (int i = 0; i < count; ++i)
+        if (atoms[i] == wanted)
+            return true;
+    return false;
+}
+
+// The window's _NET_FRAME_EXTENTS (left, right, top, bottom), if set.
+std::optional<QMargins> extents(xcb_connection_t* connection, xcb_window_t window, xcb_atom_t property)
+{
+    const auto reply = owned(xcb_get_property_reply(
+        connection, xcb_get_property(connection, false, window, property, XCB_ATOM_CARDINAL, 0, 4), nullptr));
+    if (!reply || reply->format != 32 || xcb_get_property_value_length(reply.get()) != 16)
+        return std::nullopt;
+    const auto* v = static_cast<const std::uint32_t*>(xcb_get_property_value(reply.get()));
+    return QMargins(int(v[0]), int(v[2]), int(v[1]), int(v[3]));
+}
+
+} // namespace
+
+std::optional<QMargins> frame_extents_before_mapping(QWidget& window, int timeout_ms)
+{
+    // Qt's offscreen platform offers the interface too, without a connection.
+    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    xcb_connection_t* connection = x11 ? x11->connection() : nullptr;
+    if (!connection)
+        return std::nullopt;
+
+    const auto supported_cookie = ask_atom(connection, "_NET_SUPPORTED");
+    const auto request_cookie = ask_atom(connection, "_NET_REQUEST_FRAME_EXTENTS");
+    const auto extents_cookie = ask_atom(connection, "_NET_FRAME_EXTENTS");
+    const auto motif_cookie = ask_atom(connection, "_MOTIF_WM_HINTS");
+    const auto tree_cookie = xcb_query_tree(connection, static_cast<xcb_window_t>(window.winId()));
+    const xcb_atom_t supported_list = atom(connection, supported_cookie);
+    const xcb_atom_t request = atom(connection, request_cookie);
+    const xcb_atom_t property = atom(connection, extents_cookie);
+    const xcb_atom_t motif = atom(connection, motif_cookie);
+    const auto tree = owned(xcb_query_tree_reply(connection, tree_cookie, nullptr));
+    if (!tree || !supported(connection, tree->root, supported_list, request))
+        return std::nullopt;
+
+    // The question is asked for a stand-in: an unmapped window with a title
+    // bar and a border and no buttons, as the real one will have. Qt marks
+    // such a window with Motif hints that leave the decorations unset, and
+    // metacity then reads the unset field as "no frame" and answers 0 for
+    // each side, although it frames the window when it maps it.
+    const xcb_window_t stand_in = xcb_generate_id(connection);
+    xcb_create_window(connection, XCB_COPY_FROM_PARENT, stand_in, tree->root, 0, 0, 1, 1, 0,
+                      XCB_WINDOW_CLASS_INPUT_OUTPUT, XCB_COPY_FROM_PARENT, 0, nullptr);
+    enum : std::uint32_t { functions_set = 1, decorations_set = 2, move = 4, border = 2, title = 8 };
+    const std::uint32_t hints[5] = {functions_set | decorations_set, move, border | title, 0, 0};
+    xcb_change_property(connection, XCB_PROP_MODE_REPLACE, stand_in, motif, motif, 32, 5, hints);
+
+    xcb_client_message_event_t message{};
+    message.response_type = XCB_CLIENT_MESSAGE;
+    message.format = 32;
+    message.window = stand_in;
+    message.type = request;
+    xcb_send_event(connection, false, tree->root,
+                   XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                   reinterpret_cast<const char*>(&message));
+    xcb_flush(connection);
+
+    // The answer comes as a property of the window. Qt's own thread reads
+    // the connection's events, so the property is asked for until it is set.
+    QElapsedTimer clock;
+    clock.start();
+    std::optional<QMargins> frame;
+    while (!(frame = extents(connection, stand_in, property)) && clock.elapsed() < timeout_ms)
+        QThread::msleep(1);
+    xcb_destroy_window(connection, stand_in);
+    xcb_flush(connection);
+    return frame;
+}
+
+} // namespace platform
