@@ -6,6 +6,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <mutex>
 #include <utility>
 
 namespace {
@@ -15,11 +16,14 @@ namespace {
 // says so in one line instead and ends with status 1.
 bool started = false;
 QStringList held;
+std::mutex messages; // the threads decoding the pictures may report meanwhile
 
 void on_message(QtMsgType type, const QMessageLogContext&, const QString& message)
 {
+    std::unique_lock lock(messages);
     if (type == QtFatalMsg) {
         const QString reason = held.isEmpty() ? message.section('\n', 0, 0) : held.first();
+        lock.unlock();
         std::fprintf(stderr, "tarnwick_valve: cannot open the window: %s\n", qPrintable(reason));
         std::exit(1);
     }
@@ -39,14 +43,21 @@ int main(int, char** argv)
         return 1;
     }
     qInstallMessageHandler(on_message);
+
+    // The pictures decode on the other cores while the toolkit starts.
+    platform::Decoding pictures = Window::decode_pictures();
+
     int no_arguments = 1; // the program takes no command line, not even the toolkit's options
     QApplication app(no_arguments, argv);
-    started = true;
-    for (const QString& message : std::exchange(held, {}))
-        std::fprintf(stderr, "%s\n", qPrintable(message));
+    {
+        const std::lock_guard lock(messages);
+        started = true;
+        for (const QString& message : std::exchange(held, {}))
+            std::fprintf(stderr, "%s\n", qPrintable(message));
+    }
 
     try {
-        Window window;
+        Window window(std::move(pictures));
         window.show();
         return app.exec();
     } catch (const platform::RuntimeError& error) {

@@ -1,7 +1,9 @@
 // Image1's decoding: the pictures as Qt decodes them, their pixels in one
 // block of memory where the reader can write straight into it, and in
-// images of their own where it cannot.
+// images of their own where it cannot. No QApplication: the program starts
+// the decoding before it builds one.
 #include "animation_window/design.h"
+#include "platform/decoding.h"
 #include "platform/image_array.h"
 #include "platform/runtime_error.h"
 
@@ -107,4 +109,13 @@ TEST(ImageArrayTest, TheBlockLastsAsLongAsAPictureInIt)
     kept.reset();
     EXPECT_EQ(msync(start, span, MS_ASYNC), -1) << "unmapped with the last picture";
     EXPECT_EQ(errno, ENOMEM);
+}
+
+// A decoding dropped before anyone waits for it (an exception while the
+// window is built, say) waits for its threads before its memory goes.
+TEST(ImageArrayTest, ADecodingDroppedUnwaitedWaitsForItsThreads)
+{
+    for (int i = 0; i < 3; ++i)
+        platform::Decoding decoding(image1_files());
+    SUCCEED() << "no thread wrote into freed memory (the sanitizer build checks)";
 }
