@@ -20,12 +20,13 @@ std::mutex messages; // the threads decoding the pictures may report meanwhile
 
 void on_message(QtMsgType type, const QMessageLogContext&, const QString& message)
 {
-    std::unique_lock lock(messages);
+    const std::lock_guard lock(messages);
     if (type == QtFatalMsg) {
         const QString reason = held.isEmpty() ? message.section('\n', 0, 0) : held.first();
-        lock.unlock();
         std::fprintf(stderr, "tarnwick_valve: cannot open the window: %s\n", qPrintable(reason));
-        std::exit(1);
+        // At once, without the destructors of Qt's statics: the threads
+        // decoding the pictures may still be using them.
+        std::_Exit(1);
     }
     if (!started)
         held.append(message);
