@@ -18,7 +18,7 @@ namespace {
 // the block is ordinary memory and nothing else changes.
 constexpr std::size_t huge_page = std::size_t{2} << 20;
 
-// Each image's rows start on a cache line of their own.
+// Each image starts on a cache line of its own.
 constexpr std::size_t image_alignment = 64;
 
 std::size_t round_up(std::size_t n, std::size_t to) { return (n + to - 1) / to * to; }
