@@ -7,6 +7,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <mutex>
 #include <utility>
 
 namespace {
@@ -16,13 +17,17 @@ namespace {
 // says so in one line instead and ends with status 1.
 bool started = false;
 QStringList held;
+std::mutex messages; // the threads decoding the pictures may report meanwhile
 
 void on_message(QtMsgType type, const QMessageLogContext&, const QString& message)
 {
+    const std::lock_guard lock(messages);
     if (type == QtFatalMsg) {
         const QString reason = held.isEmpty() ? message.section('\n', 0, 0) : held.first();
         std::fprintf(stderr, "tarnwick_valve: cannot open the window: %s\n", qPrintable(reason));
-        std::exit(1);
+        // At once, without the destructors of Qt's statics: the threads
+        // decoding the pictures may still be using them.
+        std::_Exit(1);
     }
     if (!started)
         held.append(message);
@@ -39,14 +44,21 @@ int main(int, char** argv)
         return 1;
     }
     qInstallMessageHandler(on_message);
+
+    // The pictures decode on the other cores while the toolkit starts.
+    platform::Decoding pictures = Window::decode_pictures();
+
     int no_arguments = 1; // the program takes no command line, not even the toolkit's options
     QApplication app(no_arguments, argv);
-    started = true;
-    for (const QString& message : std::exchange(held, {}))
-        std::fprintf(stderr, "%s\n", qPrintable(message));
+    {
+        const std::lock_guard lock(messages);
+        started = true;
+        for (const QString& message : std::exchange(held, {}))
+            std::fprintf(stderr, "%s\n", qPrintable(message));
+    }
 
     try {
-        Window window;
+        Window window(std::move(pictures));
         window.show();
         return app.exec();
     } catch (const platform::RuntimeError& error) {

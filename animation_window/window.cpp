@@ -1,5 +1,6 @@
 #include "window.h"
 
+#include <utility>
 #include <vector>
 
 QString design::image_file(int element) { return QStringLiteral(":/Image1/image1_%1.jpg").arg(element, 2, 10, QChar('0')); }
@@ -16,11 +17,13 @@ std::vector<QString> image_files()
 
 } // namespace
 
-Window::Window()
+platform::Decoding Window::decode_pictures() { return platform::Decoding(image_files()); }
+
+Window::Window(platform::Decoding pictures)
     : form(design::caption, design::client_area),
       Picture1(design::picture_box, QSizeF(design::scale_width, design::scale_height), &form),
       Timer1(design::interval, &Picture1),
-      Image1(image_files()),
+      Image1(std::move(pictures)),
       services_(form, Picture1, Timer1, Image1),
       code(services_)
 {

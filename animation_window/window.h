@@ -13,9 +13,15 @@
 // events bound to the handlers of Tarnwick_Valve.
 class Window {
 public:
-    // Builds the window, decodes the pictures and starts Timer1; shows
+    // Starts decoding the pictures of Image1 on other threads and returns
+    // at once: start-up calls it before the toolkit's own start-up, so that
+    // the two overlap.
+    static platform::Decoding decode_pictures();
+
+    // Builds the window, waits for the pictures and starts Timer1; shows
     // nothing yet.
-    Window();
+    explicit Window(platform::Decoding pictures);
+    Window() : Window(decode_pictures()) {}
 
     void show() { form.show_centred(); }
 

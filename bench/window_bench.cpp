@@ -3,12 +3,14 @@
 // out):
 // - building Image1, which decodes the nineteen pictures over all cores, as
 //   start-up does; the same decoding on one core; and what merely touching
-//   fresh memory for the decoded pixels costs on this machine;
+//   fresh memory for the decoded pixels costs on this machine, in ordinary
+//   pages and in the one block that start-up decodes into;
 // - one repaint of Picture1 with a drawing, next to one plain copy of the
 //   same 633 x 536 x 4 bytes: the least any way of putting a drawing on the
 //   screen must cost.
 
 #include "animation_window/window.h"
+#include "platform/pixel_block.h"
 
 #include <QApplication>
 #include <QImage>
@@ -113,8 +115,8 @@ std::vector<QString> picture_files()
     return files;
 }
 
-// Image1 as the window builds it: the nineteen compiled-in pictures decoded
-// over all cores.
+// Image1 as the window builds it: the nineteen compiled-in pictures' headers
+// read, then the pictures decoded over all cores into one block.
 void BM_BuildImage1(benchmark::State& state)
 {
     const auto files = picture_files();
@@ -144,29 +146,58 @@ void BM_FillFrameTable(benchmark::State& state)
 }
 BENCHMARK(BM_FillFrameTable)->Unit(benchmark::kMicrosecond);
 
+// Writes one byte to each page of `bytes` of memory at `memory`.
+void touch_each_page(unsigned char* memory, std::size_t bytes)
+{
+    static const auto page = static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
+    auto* p = static_cast<volatile unsigned char*>(memory);
+    for (std::size_t i = 0; i < bytes; i += page)
+        p[i] = 1;
+}
+
 // Writing one byte to each page of fresh memory as large as the nineteen
 // decoded pictures: what the system charges for memory that a process has
-// not touched yet, which start-up pays once for the decoded pixels.
+// not touched yet, in ordinary pages.
 void BM_FirstTouch(benchmark::State& state)
 {
     std::size_t bytes = 0;
     for (int e = 0; e < design::image_elements; ++e)
         bytes += static_cast<std::size_t>(window->Image1.element(static_cast<std::int16_t>(e))->sizeInBytes());
-    const auto page = static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
     for (auto _ : state) {
         void* memory = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
         if (memory == MAP_FAILED) {
             state.SkipWithError("mmap failed");
             break;
         }
-        auto* p = static_cast<volatile unsigned char*>(memory);
-        for (std::size_t i = 0; i < bytes; i += page)
-            p[i] = 1;
+        touch_each_page(static_cast<unsigned char*>(memory), bytes);
         munmap(memory, bytes);
     }
     state.SetBytesProcessed(state.iterations() * static_cast<long long>(bytes));
 }
 BENCHMARK(BM_FirstTouch)->Unit(benchmark::kMillisecond);
+
+// The same for the images that start-up decodes into: all in one block,
+// aligned for huge pages (platform/pixel_block.h).
+void BM_FirstTouchOneBlock(benchmark::State& state)
+{
+    std::vector<QSize> sizes;
+    for (int e = 0; e < design::image_elements; ++e)
+        sizes.push_back(window->Image1.element(static_cast<std::int16_t>(e))->size());
+    long long bytes = 0;
+    for (auto _ : state) {
+        std::vector<QImage> images = platform::images_in_one_block(sizes);
+        if (images.empty()) {
+            state.SkipWithError("no block");
+            break;
+        }
+        for (QImage& image : images) {
+            touch_each_page(image.bits(), static_cast<std::size_t>(image.sizeInBytes()));
+            bytes += image.sizeInBytes();
+        }
+    }
+    state.SetBytesProcessed(bytes);
+}
+BENCHMARK(BM_FirstTouchOneBlock)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

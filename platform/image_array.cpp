@@ -3,22 +3,19 @@
 #include "runtime_error.h"
 
 #include <QImage>
-#include <QtConcurrent/QtConcurrentMap>
 
 #include <string>
 
 namespace platform {
 
-ImageArray::ImageArray(const std::vector<QString>& files)
+ImageArray::ImageArray(Decoding decoding)
 {
-    // The decoding is the bulk of start-up: spread it over the cores.
-    const std::vector<QImage> decoded = QtConcurrent::blockingMapped(
-        files, [](const QString& file) { return QImage(file).convertToFormat(QImage::Format_RGB32); });
+    std::vector<QImage> decoded = decoding.wait();
     pictures_.reserve(decoded.size());
     for (std::size_t i = 0; i < decoded.size(); ++i) {
         if (decoded[i].isNull())
-            throw RuntimeError(("cannot decode picture " + files[i]).toStdString());
-        pictures_.push_back(std::make_shared<const QImage>(decoded[i]));
+            throw RuntimeError(("cannot decode picture " + decoding.files()[i]).toStdString());
+        pictures_.push_back(std::make_shared<const QImage>(std::move(decoded[i])));
     }
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "decoding.h"
 #include "picture.h"
 
 #include <QString>
@@ -13,8 +14,12 @@ namespace platform {
 // picture and never shows. Elements are reached by index alone.
 class ImageArray {
 public:
+    // Waits for the decoding to end: each file's picture goes into the
+    // element of the same index. A file that did not decode raises
+    // RuntimeError.
+    explicit ImageArray(Decoding decoding);
     // Decodes each file (a resource path) into the element of the same index.
-    explicit ImageArray(const std::vector<QString>& files);
+    explicit ImageArray(const std::vector<QString>& files) : ImageArray(Decoding(files)) {}
 
     // The picture of element `index`; an index with no element raises
     // RuntimeError.
