@@ -3,8 +3,12 @@
 #include "pixel_block.h"
 
 #include <QImageReader>
-#include <QtConcurrent/QtConcurrentMap>
 
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <system_error>
 #include <utility>
 
 namespace platform {
@@ -23,7 +27,21 @@ void decode(const QString& file, QImage& image)
         image.convertTo(QImage::Format_RGB32);
 }
 
+// The decoding threads run at the lowest priority. Meanwhile the main
+// thread builds the toolkit's connection to the X server, waiting on the
+// server's and the window manager's replies, and with no core to spare the
+// decoding would slow all three (by about 5 ms of start-up here). Should
+// they get little time on a busy machine, the main thread decodes what is
+// left itself when it comes to wait for the pictures.
+void yield_to_the_others() { setpriority(PRIO_PROCESS, static_cast<id_t>(gettid()), 19); }
+
 } // namespace
+
+void Decoding::Work::run()
+{
+    for (std::size_t i; (i = next.fetch_add(1)) < images.size();)
+        decode(files[i], images[i]);
+}
 
 Decoding::Decoding(std::vector<QString> files) : work_(std::make_unique<Work>())
 {
@@ -39,21 +57,22 @@ Decoding::Decoding(std::vector<QString> files) : work_(std::make_unique<Work>())
     work_->images.resize(files.size());
     work_->files = std::move(files);
 
-    Work* work = work_.get();
-    done_ = QtConcurrent::map(work->images, [work](QImage& image) {
-        decode(work->files[static_cast<std::size_t>(&image - work->images.data())], image);
-    });
-}
-
-Decoding::~Decoding()
-{
-    if (work_)
-        done_.waitForFinished();
+    const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
+    try {
+        while (threads_.size() < cores)
+            threads_.emplace_back([work = work_.get()] {
+                yield_to_the_others();
+                work->run();
+            });
+    } catch (const std::system_error&) {
+        // No more threads to be had: those there are, and `wait`, do it all.
+    }
 }
 
 std::vector<QImage> Decoding::wait()
 {
-    done_.waitForFinished();
+    work_->run();
+    threads_.clear(); // joins them
     return std::move(work_->images);
 }
 
