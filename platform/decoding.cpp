@@ -57,22 +57,34 @@ Decoding::Decoding(std::vector<QString> files) : work_(std::make_unique<Work>())
     work_->images.resize(files.size());
     work_->files = std::move(files);
 
+    // Starting a thread costs a quarter of a millisecond here: the first
+    // thread starts the others, so that the main thread pays for one.
     const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
+    const auto help = [work = work_.get()] {
+        yield_to_the_others();
+        work->run();
+    };
     try {
-        while (threads_.size() < cores)
-            threads_.emplace_back([work = work_.get()] {
-                yield_to_the_others();
-                work->run();
-            });
+        helpers_ = std::jthread([help, cores] {
+            std::vector<std::jthread> others;
+            try {
+                while (others.size() + 1 < cores)
+                    others.emplace_back(help);
+            } catch (const std::system_error&) {
+                // No more threads to be had: those there are do it all.
+            }
+            help();
+        }); // joins the others as it ends
     } catch (const std::system_error&) {
-        // No more threads to be had: those there are, and `wait`, do it all.
+        // No thread to be had: `wait` does it all.
     }
 }
 
 std::vector<QImage> Decoding::wait()
 {
     work_->run();
-    threads_.clear(); // joins them
+    if (helpers_.joinable())
+        helpers_.join();
     return std::move(work_->images);
 }
 

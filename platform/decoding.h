@@ -40,7 +40,7 @@ private:
         void run();
     };
     std::unique_ptr<Work> work_; // where the threads write, whatever moves
-    std::vector<std::jthread> threads_; // after work_: they end first
+    std::jthread helpers_; // the first thread, which starts the others and ends after them; after work_, so it ends first
 };
 
 } // namespace platform
