@@ -19,11 +19,12 @@ std::vector<QString> image_files()
 
 platform::Decoding Window::decode_pictures() { return platform::Decoding(image_files()); }
 
-Window::Window(platform::Decoding pictures)
+Window::Window(platform::Decoding pictures, platform::FrameExtents frame)
     : form(design::caption, design::client_area),
       Picture1(design::picture_box, QSizeF(design::scale_width, design::scale_height), &form),
       Timer1(design::interval, &Picture1),
       Image1(std::move(pictures)),
+      frame_(std::move(frame)),
       services_(form, Picture1, Timer1, Image1),
       code(services_)
 {

@@ -4,6 +4,7 @@
 #include "tarnwick_valve.h"
 
 #include "platform/form.h"
+#include "platform/frame_extents.h"
 #include "platform/image_array.h"
 #include "platform/picture_box.h"
 #include "platform/qt_services.h"
@@ -19,11 +20,12 @@ public:
     static platform::Decoding decode_pictures();
 
     // Builds the window, waits for the pictures and starts Timer1; shows
-    // nothing yet.
-    explicit Window(platform::Decoding pictures);
+    // nothing yet. `frame`, where asked for, is the window manager's frame
+    // around it, so that the window can be centred frame and all.
+    explicit Window(platform::Decoding pictures, platform::FrameExtents frame = {});
     Window() : Window(decode_pictures()) {}
 
-    void show() { form.show_centred(); }
+    void show() { form.show_centred(frame_.get()); }
 
     platform::Form form;
     platform::PictureBox Picture1;
@@ -31,6 +33,7 @@ public:
     const platform::ImageArray Image1;
 
 private:
+    platform::FrameExtents frame_;
     platform::QtServices services_; // before `code`, which is built on it
 
 public:

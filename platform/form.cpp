@@ -1,7 +1,5 @@
 #include "form.h"
 
-#include "frame_extents.h"
-
 #include <QEvent>
 #include <QRect>
 #include <QScreen>
@@ -15,18 +13,14 @@ Form::Form(const QString& caption, QSize client)
     setFixedSize(client);
 }
 
-void Form::show_centred()
+void Form::show_centred(const std::optional<QMargins>& frame)
 {
     // Placed here rather than left to the window manager: not every one
-    // centres a new window. Where the frame's size cannot be had before the
-    // window is shown, the client area alone is centred. A window manager
-    // answers within a few milliseconds; one that has only just started on
-    // a busy machine can take hundreds. The whole second is spent only with
-    // one that claims to answer and never does.
-    const QMargins frame = frame_extents_before_mapping(*this, 1000).value_or(QMargins());
-    QRect whole = QRect(QPoint(0, 0), size()).marginsAdded(frame);
+    // centres a new window.
+    const QMargins margins = frame.value_or(QMargins());
+    QRect whole = QRect(QPoint(0, 0), size()).marginsAdded(margins);
     whole.moveCenter(screen()->geometry().center());
-    setGeometry(whole.marginsRemoved(frame));
+    setGeometry(whole.marginsRemoved(margins));
     show();
     activateWindow();
 }

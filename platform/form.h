@@ -2,9 +2,12 @@
 
 #include "destroy_watch.h"
 
+#include <QMargins>
 #include <QSize>
 #include <QString>
 #include <QWidget>
+
+#include <optional>
 
 namespace platform {
 
@@ -19,9 +22,9 @@ public:
     Form(const QString& caption, QSize client);
 
     // Shows the window centred on the screen, title bar and frame included
-    // where the window manager tells the frame's size beforehand (the client
-    // area alone where it does not), and asks for it to be made active.
-    void show_centred();
+    // when the frame's size is known beforehand (the client area alone when
+    // it is not), and asks for it to be made active.
+    void show_centred(const std::optional<QMargins>& frame);
 
 signals:
     void Activate();

@@ -1,7 +1,8 @@
 #include "frame_extents.h"
 
 #include <QElapsedTimer>
-#include <QGuiApplication>
+#include <QByteArray>
+#include <QtGlobal>
 #include <QThread>
 
 #include <xcb/xcb.h>
@@ -9,6 +10,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <system_error>
 
 namespace platform {
 
@@ -60,27 +62,25 @@ std::optional<QMargins> extents(xcb_connection_t* connection, xcb_window_t windo
     return QMargins(int(v[0]), int(v[2]), int(v[1]), int(v[3]));
 }
 
-} // namespace
-
-std::optional<QMargins> frame_extents_before_mapping(QWidget& window, int timeout_ms)
+// Asks on `connection`, for its screen `screen_number`, the one the window opens on.
+std::optional<QMargins> ask(xcb_connection_t* connection, int screen_number, int timeout_ms)
 {
-    // Qt's offscreen platform offers the interface too, without a connection.
-    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-    xcb_connection_t* connection = x11 ? x11->connection() : nullptr;
-    if (!connection)
+    xcb_screen_iterator_t screens = xcb_setup_roots_iterator(xcb_get_setup(connection));
+    for (int i = 0; i < screen_number && screens.rem; ++i)
+        xcb_screen_next(&screens);
+    if (!screens.rem)
         return std::nullopt;
+    const xcb_window_t root = screens.data->root;
 
     const auto supported_cookie = ask_atom(connection, "_NET_SUPPORTED");
     const auto request_cookie = ask_atom(connection, "_NET_REQUEST_FRAME_EXTENTS");
     const auto extents_cookie = ask_atom(connection, "_NET_FRAME_EXTENTS");
     const auto motif_cookie = ask_atom(connection, "_MOTIF_WM_HINTS");
-    const auto tree_cookie = xcb_query_tree(connection, static_cast<xcb_window_t>(window.winId()));
     const xcb_atom_t supported_list = atom(connection, supported_cookie);
     const xcb_atom_t request = atom(connection, request_cookie);
     const xcb_atom_t property = atom(connection, extents_cookie);
     const xcb_atom_t motif = atom(connection, motif_cookie);
-    const auto tree = owned(xcb_query_tree_reply(connection, tree_cookie, nullptr));
-    if (!tree || !supported(connection, tree->root, supported_list, request))
+    if (!supported(connection, root, supported_list, request))
         return std::nullopt;
 
     // The question is asked for a stand-in: an unmapped window with a title
@@ -89,7 +89,7 @@ std::optional<QMargins> frame_extents_before_mapping(QWidget& window, int timeou
     // metacity then reads the unset field as "no frame" and answers 0 for
     // each side, although it frames the window when it maps it.
     const xcb_window_t stand_in = xcb_generate_id(connection);
-    xcb_create_window(connection, XCB_COPY_FROM_PARENT, stand_in, tree->root, 0, 0, 1, 1, 0,
+    xcb_create_window(connection, XCB_COPY_FROM_PARENT, stand_in, root, 0, 0, 1, 1, 0,
                       XCB_WINDOW_CLASS_INPUT_OUTPUT, XCB_COPY_FROM_PARENT, 0, nullptr);
     enum : std::uint32_t { functions_set = 1, decorations_set = 2, move = 4, border = 2, title = 8 };
     const std::uint32_t hints[5] = {functions_set | decorations_set, move, border | title, 0, 0};
@@ -100,13 +100,12 @@ std::optional<QMargins> frame_extents_before_mapping(QWidget& window, int timeou
     message.format = 32;
     message.window = stand_in;
     message.type = request;
-    xcb_send_event(connection, false, tree->root,
+    xcb_send_event(connection, false, root,
                    XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
                    reinterpret_cast<const char*>(&message));
     xcb_flush(connection);
 
-    // The answer comes as a property of the window. Qt's own thread reads
-    // the connection's events, so the property is asked for until it is set.
+    // The answer comes as a property of the window, asked for until it is set.
     QElapsedTimer clock;
     clock.start();
     std::optional<QMargins> frame;
@@ -115,6 +114,34 @@ std::optional<QMargins> frame_extents_before_mapping(QWidget& window, int timeou
     xcb_destroy_window(connection, stand_in);
     xcb_flush(connection);
     return frame;
+}
+
+} // namespace
+
+FrameExtents::FrameExtents(int timeout_ms)
+{
+    // Only where the window will go to an X server: the toolkit's platform
+    // is chosen, before this is made, in the environment.
+    if (!qgetenv("QT_QPA_PLATFORM").startsWith("xcb") || qEnvironmentVariableIsEmpty("DISPLAY"))
+        return;
+    try {
+        answer_ = std::async(std::launch::async, [timeout_ms]() -> std::optional<QMargins> {
+            int screen_number = 0;
+            xcb_connection_t* connection = xcb_connect(nullptr, &screen_number);
+            std::optional<QMargins> frame;
+            if (!xcb_connection_has_error(connection))
+                frame = ask(connection, screen_number, timeout_ms);
+            xcb_disconnect(connection);
+            return frame;
+        });
+    } catch (const std::system_error&) {
+        // No thread to be had: no answer, and the client area is centred.
+    }
+}
+
+std::optional<QMargins> FrameExtents::get()
+{
+    return answer_.valid() ? answer_.get() : std::nullopt;
 }
 
 } // namespace platform
