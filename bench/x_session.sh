@@ -11,8 +11,11 @@ x_pids=()
 # process id.
 start_x_session() {
   local work=$1
+  # -noreset: a client that connects and goes again (the accessibility bus
+  # does, when the bus starts it) must not make the server reset under the
+  # window manager that is connecting meanwhile.
   exec 3>"$work/display"
-  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
+  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset >"$work/xvfb.log" 2>&1 &
   x_server=$!
   x_pids+=("$x_server")
   exec 3>&-
