@@ -2,7 +2,6 @@
 
 #include "picture.h"
 
-
 #include <QColor>
 #include <QFrame>
 #include <QSizeF>
