@@ -20,7 +20,9 @@ TEST_F(EdgeTest, IsSunkenInTwoTonesAlongTheTopAndTheLeft)
 {
     // Along the top and the left an outer shadow grey, then a line close to
     // black, then the inside; the box's right and bottom edges lie beyond
-    // the client area.
+    // the client area. Looked at once a drawing shows: before its first
+    // paint (later under the sanitizers) the window is still black.
+    ASSERT_NE(wait_for_drawing(), timed_out) << "seen: " << history();
     const QImage shot = program.screenshot();
     ASSERT_EQ(shot.size(), QSize(636, 538));
     const QRgb outer = qRgb(128, 128, 128), inner = qRgb(64, 64, 64);
