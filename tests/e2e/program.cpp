@@ -1,16 +1,12 @@
 #include "program.h"
 
 #include "polling.h"
+#include "x_client.h"
 
 #include <QFile>
 #include <QRegularExpression>
 
 #include <gtest/gtest.h>
-
-#include <xcb/xcb.h>
-
-#include <cstdlib>
-#include <cstring>
 
 namespace e2e {
 
@@ -52,7 +48,11 @@ void Program::start()
     ASSERT_TRUE(shown && running()) << "no window shown; the program said: " << standard_error().toStdString();
 
     // Keys go to the active window: wait until the window manager has made
-    // it active.
+    // it active. Without one, nothing names an active window.
+    if (!session_.has_window_manager()) {
+        client_ = client_area();
+        return;
+    }
     const bool active = poll_until(
         [&] { return session_.tool("xdotool", {"getactivewindow"}).out.trimmed() == window_.toLatin1(); }, 20000);
     ASSERT_TRUE(active) << "the window " << window_.toStdString() << " never became active";
@@ -98,25 +98,11 @@ void Program::click(int button, int times) const
 
 void Program::request_close() const
 {
-    xcb_connection_t* connection = xcb_connect(session_.display().toLatin1().constData(), nullptr);
-    ASSERT_EQ(xcb_connection_has_error(connection), 0) << "cannot connect to " << session_.display().toStdString();
-    const auto atom = [connection](const char* name) {
-        xcb_intern_atom_reply_t* reply =
-            xcb_intern_atom_reply(connection, xcb_intern_atom(connection, false, std::strlen(name), name), nullptr);
-        const xcb_atom_t found = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
-        std::free(reply);
-        return found;
-    };
-    xcb_client_message_event_t message{};
-    message.response_type = XCB_CLIENT_MESSAGE;
-    message.format = 32;
-    message.window = window_.toUInt(nullptr, 0);
-    message.type = atom("WM_PROTOCOLS");
-    message.data.data32[0] = atom("WM_DELETE_WINDOW");
-    message.data.data32[1] = XCB_CURRENT_TIME;
-    xcb_send_event(connection, false, message.window, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char*>(&message));
-    xcb_flush(connection);
-    xcb_disconnect(connection);
+    const XClient x(session_.display());
+    ASSERT_TRUE(x.connected()) << "cannot connect to " << session_.display().toStdString();
+    const xcb_window_t window = window_.toUInt(nullptr, 0);
+    x.send(window, XCB_EVENT_MASK_NO_EVENT, window, x.atom("WM_PROTOCOLS"),
+           {x.atom("WM_DELETE_WINDOW"), XCB_CURRENT_TIME, 0, 0, 0});
 }
 
 bool Program::running() const

@@ -27,8 +27,8 @@ public:
     // Adds a variable to the session's environment for the program's start.
     void set_environment(const QString& name, const QString& value) { environment_.insert(name, value); }
 
-    // Starts the program and waits until its window is shown and active.
-    // Reports failures through GoogleTest.
+    // Starts the program and waits until its window is shown and, where a
+    // window manager runs, active. Reports failures through GoogleTest.
     void start();
     void stop();
 

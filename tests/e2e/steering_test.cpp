@@ -1,7 +1,6 @@
 // Steering the animation as a user does: typed characters, clicks and mouse
 // moves on the picture box, watched through screenshots.
 
-#include "polling.h"
 #include "program_test.h"
 
 #include <QElapsedTimer>
@@ -106,16 +105,7 @@ INSTANTIATE_TEST_SUITE_P(Ends, EndTest,
                                                        p.move_to(on_the_box);
                                                        p.click(1, 2);
                                                    }},
-                                           EndCase{"CloseRequest",
-                                                   [](const Program& p) {
-                                                       // Qt 6.4 on X now and then loses a
-                                                       // window's first WM_DELETE_WINDOW (a bare
-                                                       // QWidget's too); a user would click again.
-                                                       for (int i = 0; i < 3 && p.running(); ++i) {
-                                                           p.request_close();
-                                                           poll_until([&] { return !p.running(); }, 2000);
-                                                       }
-                                                   }}),
+                                           EndCase{"CloseRequest", [](const Program& p) { p.request_close(); }}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(SteeringTest, MouseMoveOverTheBoxMakesTheTicksFast)

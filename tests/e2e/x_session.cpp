@@ -1,6 +1,7 @@
 #include "x_session.h"
 
 #include "polling.h"
+#include "x_client.h"
 
 #include <QDir>
 #include <QFile>
@@ -84,11 +85,13 @@ XSession::XSession() = default;
 
 XSession::~XSession() { stop(); }
 
-void XSession::start()
+void XSession::start(WindowManager window_manager)
 {
     ASSERT_TRUE(home_.isValid()) << "no temporary directory";
     ASSERT_NO_FATAL_FAILURE(start_server());
-    ASSERT_NO_FATAL_FAILURE(start_window_manager());
+    if (window_manager == WindowManager::metacity) {
+        ASSERT_NO_FATAL_FAILURE(start_window_manager());
+    }
 }
 
 void XSession::start_server()
@@ -174,6 +177,28 @@ void XSession::start_window_manager()
     ASSERT_TRUE(managing && window_manager_.state() == QProcess::Running)
         << "metacity did not take over the screen; its log:\n"
         << file_text(home_.filePath("metacity.log")).toStdString();
+    ASSERT_NO_FATAL_FAILURE(wait_for_window_manager_answers());
+}
+
+void XSession::wait_for_window_manager_answers()
+{
+    // metacity names its check window before it has set up all it needs to
+    // answer clients. The program asks it for the size of its frame as it
+    // starts and takes the answer only if it is there when the window is
+    // ready, so a window manager still busy setting up on a loaded machine
+    // would make the window's place a matter of chance. Ask the same
+    // question once first (EWMH _NET_REQUEST_FRAME_EXTENTS) and wait for
+    // the answer.
+    const XClient x(display_);
+    ASSERT_TRUE(x.connected()) << "cannot connect to " << display_.toStdString();
+    const xcb_window_t window = x.create_window();
+    const xcb_atom_t extents = x.atom("_NET_FRAME_EXTENTS");
+    x.send(x.root(), XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY, window,
+           x.atom("_NET_REQUEST_FRAME_EXTENTS"), {});
+    const bool answered = poll_until([&] { return x.property(window, extents).has_value(); }, 20000, 5);
+    x.destroy_window(window);
+    ASSERT_TRUE(answered) << "metacity did not answer a request for the frame's size; its log:\n"
+                          << file_text(home_.filePath("metacity.log")).toStdString();
 }
 
 void XSession::map_framebuffer(const QString& path)

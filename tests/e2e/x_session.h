@@ -40,16 +40,21 @@ void stop_process(QProcess& process, int grace_ms = 3000);
 // starts is stopped by stop() or the destructor, also after a failed test.
 class XSession {
 public:
+    enum class WindowManager { metacity, none };
+
     XSession();
     ~XSession();
     XSession(const XSession&) = delete;
     XSession& operator=(const XSession&) = delete;
 
-    // Starts the server, the bus and the window manager and waits until the
-    // window manager manages the screen. Reports failures through
-    // GoogleTest; check with ASSERT_NO_FATAL_FAILURE.
-    void start();
+    // Starts the server and, unless told otherwise, the bus and the window
+    // manager, and waits until the window manager manages the screen and
+    // answers its clients. Reports failures through GoogleTest; check with
+    // ASSERT_NO_FATAL_FAILURE.
+    void start(WindowManager window_manager = WindowManager::metacity);
     void stop();
+
+    bool has_window_manager() const { return window_manager_pid_ > 0; }
 
     // Ends the X server (SIGTERM) while its clients still run, and waits for
     // it to go.
@@ -74,6 +79,7 @@ private:
     void start_server();
     void map_framebuffer(const QString& path);
     void start_window_manager();
+    void wait_for_window_manager_answers();
     void stop_window_manager();
 
     QTemporaryDir home_; // runtime directory of the desktop's programs, and logs
