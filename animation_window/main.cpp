@@ -46,10 +46,8 @@ int main(int, char** argv)
     qInstallMessageHandler(on_message);
 
     // The pictures decode on the other cores, and the window manager is
-    // asked for the window's frame, while the toolkit starts. A window
-    // manager answers within milliseconds, one just started on a busy
-    // machine within hundreds; a second is waited for at most.
-    platform::FrameExtents frame(1000);
+    // asked for the window's frame, while the toolkit starts.
+    platform::FrameExtents frame = platform::FrameExtents::ask();
     platform::Decoding pictures = Window::decode_pictures();
 
     int no_arguments = 1; // the program takes no command line, not even the toolkit's options

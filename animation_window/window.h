@@ -10,6 +10,8 @@
 #include "platform/qt_services.h"
 #include "platform/timer.h"
 
+#include <chrono>
+
 // The window as the program shows it: built from its design, its controls'
 // events bound to the handlers of Tarnwick_Valve.
 class Window {
@@ -25,7 +27,11 @@ public:
     explicit Window(platform::Decoding pictures, platform::FrameExtents frame = {});
     Window() : Window(decode_pictures()) {}
 
-    void show() { form.show_centred(frame_.get()); }
+    // Shows the window centred, frame and all if the window manager has
+    // told the frame's size by now or within a few milliseconds: one that
+    // answers does so long before the window is ready, and one that never
+    // answers must not hold it back.
+    void show() { form.show_centred(frame_.get(std::chrono::milliseconds(2))); }
 
     platform::Form form;
     platform::PictureBox Picture1;

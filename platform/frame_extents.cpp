@@ -1,16 +1,21 @@
 #include "frame_extents.h"
 
-#include <QElapsedTimer>
 #include <QByteArray>
 #include <QtGlobal>
-#include <QThread>
 
 #include <xcb/xcb.h>
 
+#include <poll.h>
+#include <sys/eventfd.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
-#include <memory>
+#include <future>
 #include <system_error>
+#include <thread>
 
 namespace platform {
 
@@ -62,8 +67,9 @@ std::optional<QMargins> extents(xcb_connection_t* connection, xcb_window_t windo
     return QMargins(int(v[0]), int(v[2]), int(v[1]), int(v[3]));
 }
 
-// Asks on `connection`, for its screen `screen_number`, the one the window opens on.
-std::optional<QMargins> ask(xcb_connection_t* connection, int screen_number, int timeout_ms)
+// Asks on `connection`, for its screen `screen_number`, the one the window
+// opens on, and waits for the answer until `give_up` becomes readable.
+std::optional<QMargins> ask_and_wait(xcb_connection_t* connection, int screen_number, int give_up)
 {
     xcb_screen_iterator_t screens = xcb_setup_roots_iterator(xcb_get_setup(connection));
     for (int i = 0; i < screen_number && screens.rem; ++i)
@@ -87,10 +93,13 @@ std::optional<QMargins> ask(xcb_connection_t* connection, int screen_number, int
     // bar and a border and no buttons, as the real one will have. Qt marks
     // such a window with Motif hints that leave the decorations unset, and
     // metacity then reads the unset field as "no frame" and answers 0 for
-    // each side, although it frames the window when it maps it.
+    // each side, although it frames the window when it maps it. The answer
+    // comes as a property of the stand-in, so its property changes are
+    // reported.
     const xcb_window_t stand_in = xcb_generate_id(connection);
+    const std::uint32_t reported = XCB_EVENT_MASK_PROPERTY_CHANGE;
     xcb_create_window(connection, XCB_COPY_FROM_PARENT, stand_in, root, 0, 0, 1, 1, 0,
-                      XCB_WINDOW_CLASS_INPUT_OUTPUT, XCB_COPY_FROM_PARENT, 0, nullptr);
+                      XCB_WINDOW_CLASS_INPUT_OUTPUT, XCB_COPY_FROM_PARENT, XCB_CW_EVENT_MASK, &reported);
     enum : std::uint32_t { functions_set = 1, decorations_set = 2, move = 4, border = 2, title = 8 };
     const std::uint32_t hints[5] = {functions_set | decorations_set, move, border | title, 0, 0};
     xcb_change_property(connection, XCB_PROP_MODE_REPLACE, stand_in, motif, motif, 32, 5, hints);
@@ -105,12 +114,24 @@ std::optional<QMargins> ask(xcb_connection_t* connection, int screen_number, int
                    reinterpret_cast<const char*>(&message));
     xcb_flush(connection);
 
-    // The answer comes as a property of the window, asked for until it is set.
-    QElapsedTimer clock;
-    clock.start();
+    // Asleep until the server reports something or the question is given
+    // up: a window manager that never answers costs nothing meanwhile.
     std::optional<QMargins> frame;
-    while (!(frame = extents(connection, stand_in, property)) && clock.elapsed() < timeout_ms)
-        QThread::msleep(1);
+    pollfd waits[] = {{xcb_get_file_descriptor(connection), POLLIN, 0}, {give_up, POLLIN, 0}};
+    while (!xcb_connection_has_error(connection)) {
+        while (const auto event = owned(xcb_poll_for_event(connection))) {
+            const auto* change = reinterpret_cast<const xcb_property_notify_event_t*>(event.get());
+            if ((event->response_type & 0x7f) == XCB_PROPERTY_NOTIFY && change->atom == property && !frame)
+                frame = extents(connection, stand_in, property);
+        }
+        if (frame)
+            break;
+        waits[0].revents = waits[1].revents = 0;
+        if (::poll(waits, 2, -1) < 0 && errno != EINTR)
+            break;
+        if (waits[1].revents)
+            break;
+    }
     xcb_destroy_window(connection, stand_in);
     xcb_flush(connection);
     return frame;
@@ -118,30 +139,72 @@ std::optional<QMargins> ask(xcb_connection_t* connection, int screen_number, int
 
 } // namespace
 
-FrameExtents::FrameExtents(int timeout_ms)
+struct FrameExtents::Question {
+    // Written once to end the thread's wait.
+    const int give_up = ::eventfd(0, EFD_CLOEXEC);
+    std::promise<std::optional<QMargins>> promise;
+    std::future<std::optional<QMargins>> answer = promise.get_future();
+    std::thread thread;
+
+    void stop_waiting() const
+    {
+        const std::uint64_t one = 1;
+        [[maybe_unused]] const ssize_t written = ::write(give_up, &one, sizeof one);
+    }
+
+    ~Question()
+    {
+        if (thread.joinable()) {
+            stop_waiting();
+            thread.join();
+        }
+        if (give_up >= 0)
+            ::close(give_up);
+    }
+};
+
+FrameExtents::FrameExtents() = default;
+FrameExtents::FrameExtents(FrameExtents&&) noexcept = default;
+FrameExtents& FrameExtents::operator=(FrameExtents&&) noexcept = default;
+FrameExtents::~FrameExtents() = default;
+
+FrameExtents FrameExtents::ask()
 {
+    FrameExtents frame;
     // Only where the window will go to an X server: the toolkit's platform
     // is chosen, before this is made, in the environment.
     if (!qgetenv("QT_QPA_PLATFORM").startsWith("xcb") || qEnvironmentVariableIsEmpty("DISPLAY"))
-        return;
+        return frame;
+    auto question = std::make_unique<Question>();
+    if (question->give_up < 0)
+        return frame;
     try {
-        answer_ = std::async(std::launch::async, [timeout_ms]() -> std::optional<QMargins> {
+        question->thread = std::thread([q = question.get()] {
             int screen_number = 0;
             xcb_connection_t* connection = xcb_connect(nullptr, &screen_number);
-            std::optional<QMargins> frame;
+            std::optional<QMargins> answer;
             if (!xcb_connection_has_error(connection))
-                frame = ask(connection, screen_number, timeout_ms);
+                answer = ask_and_wait(connection, screen_number, q->give_up);
             xcb_disconnect(connection);
-            return frame;
+            q->promise.set_value(answer);
         });
     } catch (const std::system_error&) {
         // No thread to be had: no answer, and the client area is centred.
+        return frame;
     }
+    frame.question_ = std::move(question);
+    return frame;
 }
 
-std::optional<QMargins> FrameExtents::get()
+std::optional<QMargins> FrameExtents::get(std::chrono::milliseconds grace)
 {
-    return answer_.valid() ? answer_.get() : std::nullopt;
+    if (!question_ || !question_->answer.valid())
+        return std::nullopt;
+    if (question_->answer.wait_for(grace) != std::future_status::ready) {
+        question_->stop_waiting();
+        return std::nullopt;
+    }
+    return question_->answer.get();
 }
 
 } // namespace platform

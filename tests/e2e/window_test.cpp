@@ -5,6 +5,8 @@
 #include "program_test.h"
 
 #include <QMargins>
+#include <QRect>
+#include <QSize>
 #include <QString>
 #include <QStringList>
 
@@ -100,6 +102,33 @@ TEST_F(WindowTest, StartsWithTheBareBoxThenRunsForwardFromImage17OneFrameATick)
         EXPECT_EQ(seen, forward) << "seen: " << history();
         std::printf("The first tick came before the window could be seen; seen: %s\n", history().c_str());
     }
+}
+
+// A window manager that lists the request for the frame's size (EWMH
+// _NET_REQUEST_FRAME_EXTENTS) and never answers it, as fluxbox does: here
+// a bare X server whose root window merely lists it. The window shows all
+// the same, its client area centred as when no frame is known. (That the
+// program does not wait for the answer meanwhile is checked where it asks,
+// in frame_extents_test: start-ups on a loaded machine vary by more than a
+// second, too much to tell a wait from the outside.)
+class SilentWindowManagerTest : public ::testing::Test {
+protected:
+    XSession session;
+    Program program{session};
+};
+
+TEST_F(SilentWindowManagerTest, ShowsTheWindowItsClientAreaCentred)
+{
+    ASSERT_NO_FATAL_FAILURE(session.start(XSession::WindowManager::none));
+    session.tool("xprop", {"-root", "-f", "_NET_SUPPORTED", "32a", "-set", "_NET_SUPPORTED",
+                           "_NET_REQUEST_FRAME_EXTENTS"});
+    ASSERT_NO_FATAL_FAILURE(program.start());
+
+    const QRect client = program.client_area();
+    EXPECT_EQ(client.size(), QSize(636, 538));
+    // Twice the centre, so that half pixels count exactly.
+    EXPECT_NEAR(client.left() + client.right(), 1024 - 1, 1) << "at " << client.x() << "," << client.y();
+    EXPECT_NEAR(client.top() + client.bottom(), 768 - 1, 1) << "at " << client.x() << "," << client.y();
 }
 
 } // namespace
