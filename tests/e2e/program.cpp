@@ -49,13 +49,11 @@ void Program::start()
 
     // Keys go to the active window: wait until the window manager has made
     // it active. Without one, nothing names an active window.
-    if (!session_.has_window_manager()) {
-        client_ = client_area();
-        return;
+    if (session_.has_window_manager()) {
+        const bool active = poll_until(
+            [&] { return session_.tool("xdotool", {"getactivewindow"}).out.trimmed() == window_.toLatin1(); }, 20000);
+        ASSERT_TRUE(active) << "the window " << window_.toStdString() << " never became active";
     }
-    const bool active = poll_until(
-        [&] { return session_.tool("xdotool", {"getactivewindow"}).out.trimmed() == window_.toLatin1(); }, 20000);
-    ASSERT_TRUE(active) << "the window " << window_.toStdString() << " never became active";
     client_ = client_area();
     ASSERT_TRUE(client_.isValid()) << "no geometry for the window";
 }

@@ -50,14 +50,13 @@ xcb_window_t XClient::create_window() const
     const xcb_window_t window = xcb_generate_id(connection_);
     xcb_create_window(connection_, XCB_COPY_FROM_PARENT, window, root_, 0, 0, 1, 1, 0, XCB_WINDOW_CLASS_INPUT_OUTPUT,
                       XCB_COPY_FROM_PARENT, 0, nullptr);
-    sync();
     return window;
 }
 
 void XClient::destroy_window(xcb_window_t window) const
 {
     xcb_destroy_window(connection_, window);
-    sync();
+    xcb_flush(connection_);
 }
 
 std::optional<std::vector<std::uint32_t>> XClient::property(xcb_window_t window, xcb_atom_t name) const

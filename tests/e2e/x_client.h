@@ -31,7 +31,9 @@ public:
     void send(xcb_window_t destination, std::uint32_t mask, xcb_window_t window, xcb_atom_t type,
               std::array<std::uint32_t, 5> data) const;
 
-    // A window of this connection's own, never mapped, and its end.
+    // A window of this connection's own, never mapped, and its end. Like
+    // every request here, the creation reaches the server before anything
+    // asked later on this connection.
     xcb_window_t create_window() const;
     void destroy_window(xcb_window_t window) const;
 
