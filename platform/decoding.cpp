@@ -4,9 +4,6 @@
 
 #include <QImageReader>
 
-#include <sys/resource.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <system_error>
 #include <utility>
@@ -26,14 +23,6 @@ void decode(const QString& file, QImage& image)
     else if (image.format() != QImage::Format_RGB32)
         image.convertTo(QImage::Format_RGB32);
 }
-
-// The decoding threads run at the lowest priority. Meanwhile the main
-// thread builds the toolkit's connection to the X server, waiting on the
-// server's and the window manager's replies, and with no core to spare the
-// decoding would slow all three (by about 5 ms of start-up here). Should
-// they get little time on a busy machine, the main thread decodes what is
-// left itself when it comes to wait for the pictures.
-void yield_to_the_others() { setpriority(PRIO_PROCESS, static_cast<id_t>(gettid()), 19); }
 
 } // namespace
 
@@ -60,10 +49,11 @@ Decoding::Decoding(std::vector<QString> files) : work_(std::make_unique<Work>())
     // Starting a thread costs a quarter of a millisecond here: the first
     // thread starts the others, so that the main thread pays for one.
     const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
-    const auto help = [work = work_.get()] {
-        yield_to_the_others();
-        work->run();
-    };
+    // The threads run at the program's own priority. At a lower one a
+    // machine busy with other work would starve them, and each holds the
+    // picture it has taken until it is done: the main thread, coming to
+    // wait, would wait behind them for as long as the machine stays busy.
+    const auto help = [work = work_.get()] { work->run(); };
     try {
         helpers_ = std::jthread([help, cores] {
             std::vector<std::jthread> others;
