@@ -167,8 +167,13 @@ public:
         net_wm_name_ = XInternAtom(display_, "_NET_WM_NAME", False);
         utf8_ = XInternAtom(display_, "UTF8_STRING", False);
         net_active_ = XInternAtom(display_, "_NET_ACTIVE_WINDOW", False);
+        net_client_list_ = XInternAtom(display_, "_NET_CLIENT_LIST", False);
+        wm_protocols_ = XInternAtom(display_, "WM_PROTOCOLS", False);
+        net_wm_ping_ = XInternAtom(display_, "_NET_WM_PING", False);
+        net_frame_extents_ = XInternAtom(display_, "_NET_FRAME_EXTENTS", False);
         have_wm_ = root_window_property(XInternAtom(display_, "_NET_SUPPORTING_WM_CHECK", False)) != 0;
-        XSelectInput(display_, root_, SubstructureNotifyMask | PropertyChangeMask);
+        // Structure: a program answers a ping with this mask on the root window.
+        XSelectInput(display_, root_, StructureNotifyMask | SubstructureNotifyMask | PropertyChangeMask);
         XSync(display_, False);
     }
 
@@ -193,7 +198,7 @@ public:
         const auto deadline = t0_ + std::chrono::duration<double>(o_.timeout);
         while (!(map_ms_ > 0 && paint_ms_ > 0 && (active_ms_ > 0 || !have_wm_))) {
             if (Clock::now() > deadline)
-                fail("no window titled '" + o_.name + "' came up within the timeout");
+                fail("no window titled '" + o_.name + "' came up within the timeout (" + seen() + ")");
             pump(std::chrono::milliseconds(50));
         }
     }
@@ -219,6 +224,51 @@ public:
         rss_kb_ = status_kb(pid_, "VmRSS");
     }
 
+    // Lets the program and the window manager catch up before the program
+    // is ended. metacity 3.46 ends on an X error (BadWindow, from an
+    // XSelectInput while it handles an event) when it comes late to a
+    // window that a program created just after its window became active
+    // and that went with the program meanwhile: a program ended at once, on
+    // a machine busy enough to keep metacity behind, took metacity with it,
+    // and no later window became active. So first a ping (EWMH
+    // _NET_WM_PING, where the window takes one), which the program answers
+    // once it has handled everything before it, then a question to the
+    // window manager (_NET_REQUEST_FRAME_EXTENTS for a window of our own),
+    // which it answers once it has handled everything the program did
+    // before that.
+    void catch_up()
+    {
+        if (!have_wm_ || !target_)
+            return;
+        if (takes_pings(target_)) {
+            XEvent ping{};
+            ping.xclient.type = ClientMessage;
+            ping.xclient.window = target_;
+            ping.xclient.message_type = wm_protocols_;
+            ping.xclient.format = 32;
+            ping.xclient.data.l[0] = static_cast<long>(net_wm_ping_);
+            ping.xclient.data.l[1] = CurrentTime;
+            ping.xclient.data.l[2] = static_cast<long>(target_);
+            pinged_ = false;
+            XSendEvent(display_, target_, False, NoEventMask, &ping);
+            wait_for(pinged_);
+        }
+        const Window mine = XCreateSimpleWindow(display_, root_, -1, -1, 1, 1, 0, 0, 0);
+        XSelectInput(display_, mine, PropertyChangeMask);
+        XEvent question{};
+        question.xclient.type = ClientMessage;
+        question.xclient.window = mine;
+        question.xclient.message_type = XInternAtom(display_, "_NET_REQUEST_FRAME_EXTENTS", False);
+        question.xclient.format = 32;
+        answered_ = false;
+        asker_ = mine;
+        XSendEvent(display_, root_, False, SubstructureRedirectMask | SubstructureNotifyMask, &question);
+        wait_for(answered_);
+        asker_ = 0;
+        XDestroyWindow(display_, mine);
+        XSync(display_, False);
+    }
+
     void stop()
     {
         kill(pid_, SIGTERM);
@@ -229,6 +279,18 @@ public:
         }
         kill(pid_, SIGKILL);
         waitpid(pid_, nullptr, 0);
+    }
+
+    // Waits until the window manager has let go of the window (it no
+    // longer lists it among its clients), so that the next start does not
+    // share the window manager with this window's end.
+    void wait_until_let_go()
+    {
+        if (!have_wm_ || !target_)
+            return;
+        const auto deadline = Clock::now() + std::chrono::seconds(10);
+        while (window_manager_lists(target_) && Clock::now() < deadline)
+            usleep(2000);
     }
 
     void print() const
@@ -242,6 +304,15 @@ public:
     }
 
 private:
+    // What was seen of the window so far, for a failure's message.
+    std::string seen() const
+    {
+        if (!target_)
+            return "no such window";
+        return "map_ms=" + std::to_string(map_ms_) + " paint_ms=" + std::to_string(paint_ms_) +
+               " active_ms=" + std::to_string(active_ms_);
+    }
+
     void xdotool(std::vector<const char*> argv)
     {
         argv.push_back(nullptr);
@@ -292,6 +363,12 @@ private:
             return;
         }
         switch (event.type) {
+        case ClientMessage: // the program's answer to a ping, sent to the root window
+            if (event.xclient.message_type == wm_protocols_ &&
+                static_cast<Atom>(event.xclient.data.l[0]) == net_wm_ping_ &&
+                static_cast<Window>(event.xclient.data.l[2]) == target_)
+                pinged_ = true;
+            break;
         case CreateNotify:
             if (!event.xcreatewindow.override_redirect && event.xcreatewindow.parent == root_)
                 watch(event.xcreatewindow.window);
@@ -301,7 +378,9 @@ private:
                 map_ms_ = ms_since(t0_);
             break;
         case PropertyNotify:
-            if (event.xproperty.window == root_ && event.xproperty.atom == net_active_) {
+            if (asker_ && event.xproperty.window == asker_)
+                answered_ = answered_ || event.xproperty.atom == net_frame_extents_;
+            else if (event.xproperty.window == root_ && event.xproperty.atom == net_active_) {
                 if (target_ && active_ms_ == 0 && root_window_property(net_active_) == target_)
                     active_ms_ = ms_since(t0_);
             } else if (!target_ && (event.xproperty.atom == XA_WM_NAME || event.xproperty.atom == net_wm_name_)) {
@@ -373,10 +452,50 @@ private:
         return value;
     }
 
+    bool takes_pings(Window w)
+    {
+        Atom* protocols = nullptr;
+        int count = 0;
+        if (!XGetWMProtocols(display_, w, &protocols, &count))
+            return false;
+        const bool takes = std::find(protocols, protocols + count, net_wm_ping_) != protocols + count;
+        XFree(protocols);
+        return takes;
+    }
+
+    // Handles events until `flag` is set, 10 s at most.
+    void wait_for(const bool& flag)
+    {
+        const auto deadline = Clock::now() + std::chrono::seconds(10);
+        XFlush(display_);
+        while (!flag && Clock::now() < deadline)
+            pump(std::chrono::milliseconds(50));
+    }
+
+    bool window_manager_lists(Window w)
+    {
+        Atom type;
+        int format;
+        unsigned long items, after;
+        unsigned char* data = nullptr;
+        bool listed = false;
+        if (XGetWindowProperty(display_, root_, net_client_list_, 0, 4096, False, XA_WINDOW, &type, &format, &items,
+                               &after, &data) == Success &&
+            data) {
+            const auto* windows = reinterpret_cast<const unsigned long*>(data);
+            listed = format == 32 && std::find(windows, windows + items, w) != windows + items;
+            XFree(data);
+        }
+        return listed;
+    }
+
     const Options& o_;
     Display* display_ = nullptr;
     Window root_ = 0, target_ = 0;
-    Atom net_wm_name_ = 0, utf8_ = 0, net_active_ = 0;
+    Atom net_wm_name_ = 0, utf8_ = 0, net_active_ = 0, net_client_list_ = 0;
+    Atom wm_protocols_ = 0, net_wm_ping_ = 0, net_frame_extents_ = 0;
+    Window asker_ = 0; // our window that asks the window manager a question
+    bool pinged_ = false, answered_ = false;
     int damage_event_ = 0;
     bool have_wm_ = false;
     pid_t pid_ = 0;
@@ -396,7 +515,9 @@ int main(int argc, char** argv)
     probe.wait_until_shown();
     if (options.seconds > 0)
         probe.run();
+    probe.catch_up();
     probe.stop();
+    probe.wait_until_let_go();
     probe.print();
     return 0;
 }
