@@ -89,8 +89,10 @@ void XSession::start(WindowManager window_manager)
 {
     ASSERT_TRUE(home_.isValid()) << "no temporary directory";
     ASSERT_NO_FATAL_FAILURE(start_server());
+    ASSERT_NO_FATAL_FAILURE(start_bus(window_manager));
     if (window_manager == WindowManager::metacity) {
-        ASSERT_NO_FATAL_FAILURE(start_window_manager());
+        ASSERT_NO_FATAL_FAILURE(wait_for_window_manager());
+        ASSERT_NO_FATAL_FAILURE(wait_for_window_manager_answers());
     }
 }
 
@@ -128,56 +130,65 @@ void XSession::start_server()
     environment_.insert("XDG_RUNTIME_DIR", home_.path());
 }
 
-void XSession::start_window_manager()
+void XSession::start_bus(WindowManager window_manager)
 {
-    // The window manager runs as the one child of dbus-run-session, which
-    // starts a session bus for it and ends the bus once it has ended, so the
-    // bus lives exactly as long as the window manager. The shell first
-    // reports its own process id, which metacity takes over by exec, and the
-    // bus's address; the program under test is given the same bus, so that
-    // nothing in the desktop starts a bus of its own.
+    // Every desktop has a session bus, as a user's has: a program that finds
+    // none launches one of its own (dbus-launch --autolaunch), which writes
+    // into the home folder and outlives the test.
+    //
+    // The bus's one child is the window manager, or with none a stand-in
+    // that only watches the root window: either lives exactly as long as the
+    // X server, and dbus-run-session ends the bus once it has ended. The
+    // shell first reports its own process id, which the child takes over by
+    // exec, and the bus's address; the program under test is given the same
+    // bus.
     //
     // dbus-run-session itself gets no signal when the test ends: killed, it
     // would leave its bus behind. Should the test be killed, the X server
-    // goes, metacity with it, and dbus-run-session then ends the bus.
+    // goes, the child with it, and dbus-run-session then ends the bus.
     QProcessEnvironment environment = environment_;
-    environment.insert("GSETTINGS_BACKEND", "memory"); // its defaults, and no writes to the user's settings
+    environment.insert("GSETTINGS_BACKEND", "memory"); // metacity's defaults, and no writes to the user's settings
     environment.insert("NO_AT_BRIDGE", "1");           // no accessibility bus to start and clean up
-    const QString log = home_.filePath("metacity.log");
-    window_manager_.setProcessEnvironment(environment);
-    window_manager_.setStandardErrorFile(log);
-    window_manager_.start("dbus-run-session",
-                          {"--", "sh", "-c",
-                           R"(printf '%s %s\n' "$$" "$DBUS_SESSION_BUS_ADDRESS"; exec metacity --replace >>"$1" 2>&1)",
-                           "sh", log});
-    ASSERT_TRUE(window_manager_.waitForStarted(10000))
-        << "cannot start dbus-run-session: " << window_manager_.errorString().toStdString();
+    has_window_manager_ = window_manager == WindowManager::metacity;
+    const QString log = home_.filePath(has_window_manager_ ? "metacity.log" : "bus.log");
+    const QStringList child = has_window_manager_ ? QStringList{"metacity", "--replace"}
+                                                  : QStringList{"xprop", "-root", "-spy"};
+    bus_.setProcessEnvironment(environment);
+    bus_.setStandardErrorFile(log);
+    bus_.start("dbus-run-session",
+               QStringList{"--", "sh", "-c",
+                           R"(log=$1; shift; printf '%s %s\n' "$$" "$DBUS_SESSION_BUS_ADDRESS"; exec "$@" >>"$log" 2>&1)",
+                           "sh", log}
+                   + child);
+    ASSERT_TRUE(bus_.waitForStarted(10000)) << "cannot start dbus-run-session: " << bus_.errorString().toStdString();
     QByteArray line;
     poll_until(
         [&] {
-            window_manager_.waitForReadyRead(100);
-            line += window_manager_.readAllStandardOutput();
-            return line.contains('\n') || window_manager_.state() == QProcess::NotRunning;
+            bus_.waitForReadyRead(100);
+            line += bus_.readAllStandardOutput();
+            return line.contains('\n') || bus_.state() == QProcess::NotRunning;
         },
         20000);
     const auto started = QRegularExpression("^(\\d+) (\\S+)\n").match(QString::fromUtf8(line));
-    ASSERT_TRUE(started.hasMatch()) << "no session bus for metacity; the log:\n" << file_text(log).toStdString();
-    window_manager_pid_ = started.captured(1).toLongLong();
+    ASSERT_TRUE(started.hasMatch()) << "no session bus; the log:\n" << file_text(log).toStdString();
+    bus_child_pid_ = started.captured(1).toLongLong();
     environment_.insert("DBUS_SESSION_BUS_ADDRESS", started.captured(2));
+}
 
+void XSession::wait_for_window_manager()
+{
     // A window manager that manages the screen names its check window on the
     // root window.
     const bool managing = poll_until(
         [&] {
-            if (window_manager_.state() == QProcess::NotRunning)
+            if (bus_.state() == QProcess::NotRunning)
                 return true;
             return tool("xprop", {"-root", "_NET_SUPPORTING_WM_CHECK"}).out.contains("window id #");
         },
         20000);
-    ASSERT_TRUE(managing && window_manager_.state() == QProcess::Running)
+    ASSERT_TRUE(managing && bus_.state() == QProcess::Running)
         << "metacity did not take over the screen; its log:\n"
         << file_text(home_.filePath("metacity.log")).toStdString();
-    ASSERT_NO_FATAL_FAILURE(wait_for_window_manager_answers());
 }
 
 void XSession::wait_for_window_manager_answers()
@@ -239,25 +250,26 @@ QImage XSession::grab(const QRect& area) const
 
 void XSession::stop_server() { stop_process(server_); }
 
-void XSession::stop_window_manager()
+void XSession::stop_bus()
 {
-    if (window_manager_.state() == QProcess::NotRunning || window_manager_.waitForFinished(0))
+    if (bus_.state() == QProcess::NotRunning || bus_.waitForFinished(0))
         return; // ended with the X server, say
-    // dbus-run-session ends its bus, then itself, once metacity has ended.
-    if (window_manager_pid_ > 0) {
+    // dbus-run-session ends its bus, then itself, once its child has ended.
+    if (bus_child_pid_ > 0) {
         for (const int signal : {SIGTERM, SIGKILL}) {
-            ::kill(static_cast<pid_t>(window_manager_pid_), signal);
-            if (window_manager_.waitForFinished(3000))
+            ::kill(static_cast<pid_t>(bus_child_pid_), signal);
+            if (bus_.waitForFinished(3000))
                 return;
         }
     }
-    stop_process(window_manager_, 0);
+    stop_process(bus_, 0);
 }
 
 void XSession::stop()
 {
-    stop_window_manager();
-    window_manager_pid_ = 0;
+    stop_bus();
+    bus_child_pid_ = 0;
+    has_window_manager_ = false;
     stop_process(server_);
     pixels_ = nullptr;
     framebuffer_.close(); // unmaps it

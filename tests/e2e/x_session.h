@@ -35,8 +35,8 @@ void end_with_the_test(QProcess& process);
 // end within `grace_ms`.
 void stop_process(QProcess& process, int grace_ms = 3000);
 
-// A desktop of its own for one test: an Xvfb server on a free display, and
-// metacity managing the screen on a private D-Bus session bus. Everything it
+// A desktop of its own for one test: an Xvfb server on a free display, a
+// private D-Bus session bus, and metacity managing the screen. Everything it
 // starts is stopped by stop() or the destructor, also after a failed test.
 class XSession {
 public:
@@ -47,14 +47,14 @@ public:
     XSession(const XSession&) = delete;
     XSession& operator=(const XSession&) = delete;
 
-    // Starts the server and, unless told otherwise, the bus and the window
+    // Starts the server, the bus and, unless told otherwise, the window
     // manager, and waits until the window manager manages the screen and
     // answers its clients. Reports failures through GoogleTest; check with
     // ASSERT_NO_FATAL_FAILURE.
     void start(WindowManager window_manager = WindowManager::metacity);
     void stop();
 
-    bool has_window_manager() const { return window_manager_pid_ > 0; }
+    bool has_window_manager() const { return has_window_manager_; }
 
     // Ends the X server (SIGTERM) while its clients still run, and waits for
     // it to go.
@@ -78,9 +78,10 @@ public:
 private:
     void start_server();
     void map_framebuffer(const QString& path);
-    void start_window_manager();
+    void start_bus(WindowManager window_manager);
+    void wait_for_window_manager();
     void wait_for_window_manager_answers();
-    void stop_window_manager();
+    void stop_bus();
 
     QTemporaryDir home_; // runtime directory of the desktop's programs, and logs
     QFile framebuffer_; // the server's screen as an XWD file, mapped
@@ -88,8 +89,9 @@ private:
     QSize screen_;
     qsizetype bytes_per_line_ = 0;
     QProcess server_;
-    QProcess window_manager_;
-    qint64 window_manager_pid_ = 0; // metacity, the child of dbus-run-session
+    QProcess bus_; // dbus-run-session
+    qint64 bus_child_pid_ = 0; // its one child, whose end ends the bus: metacity, or a stand-in
+    bool has_window_manager_ = false;
     QString display_;
     QProcessEnvironment environment_;
 };
