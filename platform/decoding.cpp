@@ -4,6 +4,8 @@
 
 #include <QImageReader>
 
+#include <sched.h>
+
 #include <algorithm>
 #include <system_error>
 #include <utility>
@@ -22,6 +24,17 @@ void decode(const QString& file, QImage& image)
         image = QImage();
     else if (image.format() != QImage::Format_RGB32)
         image.convertTo(QImage::Format_RGB32);
+}
+
+// The cores this process may run on: the machine's, unless it is confined
+// to some of them (taskset, a container's set of cores). More threads than
+// that would only take turns with the main thread.
+unsigned usable_cores()
+{
+    cpu_set_t set;
+    if (sched_getaffinity(0, sizeof set, &set) == 0)
+        return static_cast<unsigned>(std::max(1, CPU_COUNT(&set)));
+    return std::max(1u, std::thread::hardware_concurrency());
 }
 
 } // namespace
@@ -48,7 +61,7 @@ Decoding::Decoding(std::vector<QString> files) : work_(std::make_unique<Work>())
 
     // Starting a thread costs a quarter of a millisecond here: the first
     // thread starts the others, so that the main thread pays for one.
-    const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
+    const unsigned cores = usable_cores();
     // The threads run at the program's own priority. At a lower one a
     // machine busy with other work would starve them, and each holds the
     // picture it has taken until it is done: the main thread, coming to
