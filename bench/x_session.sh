@@ -27,9 +27,11 @@ start_x_session() {
   mkdir -p -m 700 "$XDG_RUNTIME_DIR"
   # dbus-run-session ends the bus once its one child, metacity, has ended;
   # the shell reports the process id that metacity takes over by exec, and
-  # the bus's address.
+  # the bus's address. metacity keeps its settings in memory: it writes
+  # --no-composite into them, which would otherwise land in the user's
+  # home folder (~/.config/dconf).
   dbus-run-session -- sh -c 'printf "%s %s\n" "$$" "$DBUS_SESSION_BUS_ADDRESS" >"$1.tmp" && mv "$1.tmp" "$1"
-    exec metacity --sm-disable --no-composite >>"$2" 2>&1' sh "$work/bus" "$work/metacity.log" 2>>"$work/metacity.log" &
+    exec env GSETTINGS_BACKEND=memory metacity --sm-disable --no-composite >>"$2" 2>&1' sh "$work/bus" "$work/metacity.log" 2>>"$work/metacity.log" &
   x_bus_session=$!
   for _ in $(seq 100); do [ -s "$work/bus" ] && break; sleep 0.05; done
   [ -s "$work/bus" ] || { echo "dbus-run-session did not start:" >&2; cat "$work/metacity.log" >&2; return 1; }
