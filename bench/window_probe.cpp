@@ -41,6 +41,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <initializer_list>
 #include <iterator>
 #include <map>
 #include <sstream>
@@ -241,25 +242,15 @@ public:
         if (!have_wm_ || !target_)
             return;
         if (takes_pings(target_)) {
-            XEvent ping{};
-            ping.xclient.type = ClientMessage;
-            ping.xclient.window = target_;
-            ping.xclient.message_type = wm_protocols_;
-            ping.xclient.format = 32;
-            ping.xclient.data.l[0] = static_cast<long>(net_wm_ping_);
-            ping.xclient.data.l[1] = CurrentTime;
-            ping.xclient.data.l[2] = static_cast<long>(target_);
+            XEvent ping = client_message(target_, wm_protocols_,
+                                         {static_cast<long>(net_wm_ping_), CurrentTime, static_cast<long>(target_)});
             pinged_ = false;
             XSendEvent(display_, target_, False, NoEventMask, &ping);
             wait_for(pinged_);
         }
         const Window mine = XCreateSimpleWindow(display_, root_, -1, -1, 1, 1, 0, 0, 0);
         XSelectInput(display_, mine, PropertyChangeMask);
-        XEvent question{};
-        question.xclient.type = ClientMessage;
-        question.xclient.window = mine;
-        question.xclient.message_type = XInternAtom(display_, "_NET_REQUEST_FRAME_EXTENTS", False);
-        question.xclient.format = 32;
+        XEvent question = client_message(mine, XInternAtom(display_, "_NET_REQUEST_FRAME_EXTENTS", False), {});
         answered_ = false;
         asker_ = mine;
         XSendEvent(display_, root_, False, SubstructureRedirectMask | SubstructureNotifyMask, &question);
@@ -435,21 +426,42 @@ private:
         return result;
     }
 
-    Window root_window_property(Atom property)
+    // The windows that a property of the root window names (a list such as
+    // _NET_CLIENT_LIST, or one window such as _NET_ACTIVE_WINDOW).
+    std::vector<Window> root_windows(Atom property)
     {
         Atom type;
         int format;
         unsigned long items, after;
         unsigned char* data = nullptr;
-        Window value = 0;
-        if (XGetWindowProperty(display_, root_, property, 0, 1, False, XA_WINDOW, &type, &format, &items, &after, &data) ==
-                Success &&
+        std::vector<Window> windows;
+        if (XGetWindowProperty(display_, root_, property, 0, 4096, False, XA_WINDOW, &type, &format, &items, &after,
+                               &data) == Success &&
             data) {
-            if (items == 1 && format == 32)
-                value = static_cast<Window>(*reinterpret_cast<unsigned long*>(data));
+            if (format == 32) {
+                const auto* values = reinterpret_cast<const unsigned long*>(data);
+                windows.assign(values, values + items);
+            }
             XFree(data);
         }
-        return value;
+        return windows;
+    }
+
+    Window root_window_property(Atom property)
+    {
+        const std::vector<Window> windows = root_windows(property);
+        return windows.size() == 1 ? windows.front() : 0;
+    }
+
+    static XEvent client_message(Window window, Atom type, std::initializer_list<long> data)
+    {
+        XEvent message{};
+        message.xclient.type = ClientMessage;
+        message.xclient.window = window;
+        message.xclient.message_type = type;
+        message.xclient.format = 32;
+        std::copy(data.begin(), data.end(), message.xclient.data.l);
+        return message;
     }
 
     bool takes_pings(Window w)
@@ -474,19 +486,8 @@ private:
 
     bool window_manager_lists(Window w)
     {
-        Atom type;
-        int format;
-        unsigned long items, after;
-        unsigned char* data = nullptr;
-        bool listed = false;
-        if (XGetWindowProperty(display_, root_, net_client_list_, 0, 4096, False, XA_WINDOW, &type, &format, &items,
-                               &after, &data) == Success &&
-            data) {
-            const auto* windows = reinterpret_cast<const unsigned long*>(data);
-            listed = format == 32 && std::find(windows, windows + items, w) != windows + items;
-            XFree(data);
-        }
-        return listed;
+        const std::vector<Window> clients = root_windows(net_client_list_);
+        return std::find(clients.begin(), clients.end(), w) != clients.end();
     }
 
     const Options& o_;
