@@ -2,7 +2,8 @@
 // from outside, as a user would see it, without changing the program.
 //
 //   window_probe [--seconds S] [--settle S] [--move X,Y] [--server-pid PID]
-//                [--timeout S] NAME -- COMMAND [ARGUMENT...]
+//                [--timeout S] [--no-question] NAME -- COMMAND [ARGUMENT...]
+//   window_probe --window-manager-answers
 //
 // NAME is part of the title of the window to watch. Printed on one line,
 // times in milliseconds from just before the fork:
@@ -21,8 +22,17 @@
 //   damage_events / damage_px  the drawing requests into the window and
 //                            the pixels they covered;
 //   hwm_kb / rss_kb          the program's peak and current resident memory.
-// Then it ends the program (SIGTERM). Exit status 1 when the program ends
-// by itself or its window does not come within --timeout (default 30 s).
+// Then it lets the program and the window manager catch up (see catch_up:
+// a ping, then a question to the window manager, which --no-question
+// leaves out), and ends the program (SIGTERM). Exit status 1 when the
+// program ends by itself or its window does not come within --timeout
+// (default 30 s).
+//
+// --window-manager-answers starts nothing: it asks the window manager the
+// question that catch_up asks and prints "yes" if an answer comes within
+// 10 s, else "no" (fluxbox lists the question and never answers it; with
+// no window manager nobody does). Asked once, while the window manager is
+// idle, it tells a caller whether the starts that follow should ask it.
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
@@ -113,6 +123,8 @@ int ignore_x_errors(Display*, XErrorEvent*) { return 0; } // windows may go befo
 
 struct Options {
     double seconds = 0, settle = 1, timeout = 30;
+    bool question = true;               // catch_up asks the window manager its question
+    bool window_manager_answers = false; // only find out whether it answers
     std::string move; // "X,Y" inside the window, or empty
     pid_t server = 0;
     std::string name;
@@ -140,6 +152,10 @@ Options parse(int argc, char** argv)
             o.move = value();
         else if (a == "--server-pid")
             o.server = static_cast<pid_t>(std::stol(value()));
+        else if (a == "--no-question")
+            o.question = false;
+        else if (a == "--window-manager-answers")
+            o.window_manager_answers = true;
         else if (o.name.empty())
             o.name = a;
         else
@@ -147,8 +163,10 @@ Options parse(int argc, char** argv)
     }
     for (++i; i < argc; ++i)
         o.command.push_back(argv[i]);
-    if (o.name.empty() || o.command.empty())
-        fail("usage: window_probe [--seconds S] [--settle S] [--move X,Y] [--server-pid PID] [--timeout S] NAME -- COMMAND...");
+    if (o.window_manager_answers ? !o.name.empty() || !o.command.empty() : o.name.empty() || o.command.empty())
+        fail("usage: window_probe [--seconds S] [--settle S] [--move X,Y] [--server-pid PID] [--timeout S] "
+             "[--no-question] NAME -- COMMAND...\n"
+             "       window_probe --window-manager-answers");
     o.command.push_back(nullptr);
     return o;
 }
@@ -233,8 +251,8 @@ public:
     // a machine busy enough to keep metacity behind, took metacity with it,
     // and no later window became active. So first a ping (EWMH
     // _NET_WM_PING, where the window takes one), which the program answers
-    // once it has handled everything before it, then a question to the
-    // window manager (_NET_REQUEST_FRAME_EXTENTS for a window of our own),
+    // once it has handled everything before it, then, unless told that the
+    // window manager does not answer it, a question to the window manager,
     // which it answers once it has handled everything the program did
     // before that.
     void catch_up()
@@ -248,6 +266,17 @@ public:
             XSendEvent(display_, target_, False, NoEventMask, &ping);
             wait_for(pinged_);
         }
+        if (o_.question)
+            ask_window_manager();
+    }
+
+    // Asks the window manager the size of the frame of a window of our own
+    // (EWMH _NET_REQUEST_FRAME_EXTENTS) and waits for the answer, 10 s at
+    // most. Returns whether it came.
+    bool ask_window_manager()
+    {
+        if (!have_wm_)
+            return false;
         const Window mine = XCreateSimpleWindow(display_, root_, -1, -1, 1, 1, 0, 0, 0);
         XSelectInput(display_, mine, PropertyChangeMask);
         XEvent question = client_message(mine, XInternAtom(display_, "_NET_REQUEST_FRAME_EXTENTS", False), {});
@@ -258,6 +287,7 @@ public:
         asker_ = 0;
         XDestroyWindow(display_, mine);
         XSync(display_, False);
+        return answered_;
     }
 
     void stop()
@@ -328,7 +358,7 @@ private:
     // Handles the events that come within `wait`.
     void pump(std::chrono::milliseconds wait)
     {
-        if (waitpid(pid_, nullptr, WNOHANG) == pid_)
+        if (pid_ > 0 && waitpid(pid_, nullptr, WNOHANG) == pid_)
             fail(std::string(o_.command[0]) + " ended by itself");
         if (!XPending(display_)) {
             pollfd fd{ConnectionNumber(display_), POLLIN, 0};
@@ -426,8 +456,8 @@ private:
         return result;
     }
 
-    // The windows that a property of the root window names (a list such as
-    // _NET_CLIENT_LIST, or one window such as _NET_ACTIVE_WINDOW).
+    // The windows that a property of the root window lists, such as
+    // _NET_CLIENT_LIST.
     std::vector<Window> root_windows(Atom property)
     {
         Atom type;
@@ -447,10 +477,13 @@ private:
         return windows;
     }
 
+    // The window that a property of the root window names, such as
+    // _NET_ACTIVE_WINDOW: its first item. Window managers may write more
+    // (xfwm4 writes _NET_ACTIVE_WINDOW as the window and a 0).
     Window root_window_property(Atom property)
     {
         const std::vector<Window> windows = root_windows(property);
-        return windows.size() == 1 ? windows.front() : 0;
+        return windows.empty() ? 0 : windows.front();
     }
 
     static XEvent client_message(Window window, Atom type, std::initializer_list<long> data)
@@ -512,6 +545,10 @@ int main(int argc, char** argv)
 {
     const Options options = parse(argc, argv);
     Probe probe(options);
+    if (options.window_manager_answers) {
+        std::printf("%s\n", probe.ask_window_manager() ? "yes" : "no");
+        return 0;
+    }
     probe.start();
     probe.wait_until_shown();
     if (options.seconds > 0)

@@ -10,11 +10,14 @@ root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 build_packages=(cmake make g++ pkg-config qt6-base-dev libxcb1-dev libgtest-dev)
 # What the tests add: a real X server, a window manager on a session bus of
 # its own (dbus-run-session, in dbus-daemon), input and window properties;
-# ImageMagick for the benchmarks' peer; Google Benchmark, so that every build
-# compiles the benchmarks too. metacity's settings library needs a package
-# that provides a session bus: dbus-x11 is the light one (without it apt
-# picks dbus-user-session, which brings systemd).
-test_packages=(xvfb metacity dbus-daemon dbus-x11 xdotool x11-utils imagemagick libbenchmark-dev)
+# ImageMagick for the benchmarks' peer; Google Benchmark and the X headers
+# of the benchmarks' start-up probe (X11, DAMAGE, XFIXES), so that every
+# build compiles the benchmarks too and the tests test the probe.
+# metacity's settings library needs a package that provides a session bus:
+# dbus-x11 is the light one (without it apt picks dbus-user-session, which
+# brings systemd).
+test_packages=(xvfb metacity dbus-daemon dbus-x11 xdotool x11-utils imagemagick libbenchmark-dev libx11-dev
+  libxdamage-dev libxfixes-dev)
 
 # need PACKAGE...: installs those that are not installed yet, through sudo
 # when not root; does nothing when all are there. Without root or sudo it

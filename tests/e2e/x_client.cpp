@@ -59,6 +59,14 @@ void XClient::destroy_window(xcb_window_t window) const
     xcb_flush(connection_);
 }
 
+void XClient::set_property(xcb_window_t window, xcb_atom_t name, xcb_atom_t type,
+                           const std::vector<std::uint32_t>& values) const
+{
+    xcb_change_property(connection_, XCB_PROP_MODE_REPLACE, window, name, type, 32,
+                        static_cast<std::uint32_t>(values.size()), values.data());
+    sync();
+}
+
 std::optional<std::vector<std::uint32_t>> XClient::property(xcb_window_t window, xcb_atom_t name) const
 {
     const auto reply = owned(xcb_get_property_reply(

@@ -37,6 +37,10 @@ public:
     xcb_window_t create_window() const;
     void destroy_window(xcb_window_t window) const;
 
+    // Sets a property of 32-bit values of `type`, as a window manager sets
+    // those of the root window.
+    void set_property(xcb_window_t window, xcb_atom_t name, xcb_atom_t type, const std::vector<std::uint32_t>& values) const;
+
     // A property of 32-bit values, if set.
     std::optional<std::vector<std::uint32_t>> property(xcb_window_t window, xcb_atom_t name) const;
 
