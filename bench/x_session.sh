@@ -2,27 +2,48 @@
 # (Xvfb) with a window manager (metacity on a D-Bus session bus of its own
 # from dbus-run-session, which the programs started here share, with
 # compositing off, so that CPU figures are the program's and the X
-# server's, not a compositor's).
+# server's, not a compositor's). scripts/bench-window-managers, which
+# starts other window managers on a bus of its own, takes the server and
+# the wait for a window manager from here.
 
 x_pids=()
+
+# start_xvfb DIR: an Xvfb server of 1280 x 1024 on a free display, its log
+# in DIR; exports DISPLAY and sets x_server to its process id.
+start_xvfb() {
+  local dir=$1
+  # -noreset: a client that connects and goes again (the accessibility bus
+  # does, when the bus starts it) must not make the server reset under the
+  # window manager that is connecting meanwhile.
+  exec 3>"$dir/display"
+  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset >"$dir/xvfb.log" 2>&1 &
+  x_server=$!
+  exec 3>&-
+  local _
+  for _ in $(seq 100); do [ -s "$dir/display" ] && break; sleep 0.05; done
+  [ -s "$dir/display" ] || { echo "Xvfb did not start:" >&2; cat "$dir/xvfb.log" >&2; return 1; }
+  export DISPLAY=:$(cat "$dir/display")
+}
+
+# wait_for_window_manager TRIES: until a window manager manages the screen
+# (it names its check window on the root window), TRIES times 50 ms at
+# most; fails if none does by then.
+wait_for_window_manager() {
+  local _
+  for _ in $(seq "$1"); do
+    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && return 0
+    sleep 0.05
+  done
+  return 1
+}
 
 # start_x_session WORKDIR: starts both, exports DISPLAY, XDG_RUNTIME_DIR
 # (in WORKDIR) and DBUS_SESSION_BUS_ADDRESS, and sets x_server to Xvfb's
 # process id.
 start_x_session() {
   local work=$1
-  # -noreset: a client that connects and goes again (the accessibility bus
-  # does, when the bus starts it) must not make the server reset under the
-  # window manager that is connecting meanwhile.
-  exec 3>"$work/display"
-  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset >"$work/xvfb.log" 2>&1 &
-  x_server=$!
+  start_xvfb "$work"
   x_pids+=("$x_server")
-  exec 3>&-
-  local _
-  for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.05; done
-  [ -s "$work/display" ] || { echo "Xvfb did not start:" >&2; cat "$work/xvfb.log" >&2; return 1; }
-  export DISPLAY=:$(cat "$work/display")
   export XDG_RUNTIME_DIR=$work/xdg
   mkdir -p -m 700 "$XDG_RUNTIME_DIR"
   # dbus-run-session ends the bus once its one child, metacity, has ended;
@@ -39,10 +60,7 @@ start_x_session() {
   read -r metacity DBUS_SESSION_BUS_ADDRESS <"$work/bus"
   export DBUS_SESSION_BUS_ADDRESS
   x_pids+=("$metacity")
-  for _ in $(seq 100); do
-    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && return 0
-    sleep 0.05
-  done
+  wait_for_window_manager 100 && return 0
   echo "metacity did not start:" >&2
   cat "$work/metacity.log" >&2
   return 1
